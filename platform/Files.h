@@ -1,0 +1,75 @@
+#pragma once
+// Files and folders.
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The folder of the running program (from /proc/self/exe), in the code page,
+// ending with "/". Computed on first use; safe during static initialisation.
+AnsiString ProgramFolder();
+// Tests only: make ProgramFolder answer folder (it should end with "/");
+// the empty text returns to the real folder.
+void SetProgramFolder(const AnsiString& folder);
+
+// A regular file (symbolic links followed).
+bool FileExists(const FsPath& path);
+bool DirectoryExists(const FsPath& path);
+// Anything of that name, file or folder; the name is taken literally (no wildcards).
+bool PathExists(const FsPath& path);
+// Creates the folder and every missing parent; true when the folder exists afterwards.
+bool ForceDirectories(const FsPath& path);
+
+// Up to and including the last separator ("\" or "/", walking characters);
+// empty when there is none.
+AnsiString ExtractFilePath(const AnsiString& fileName);
+// What follows the last separator.
+AnsiString ExtractFileName(const AnsiString& fileName);
+// An absolute name: a relative name is put behind the current directory.
+AnsiString ExpandFileName(const AnsiString& fileName);
+
+bool SetCurrentDir(const FsPath& dir);
+// The current directory in the code page, without a final separator; empty
+// when it cannot be named in the code page.
+AnsiString GetCurrentDir();
+
+// The user's documents folder, in the code page, without a final separator:
+// XDG_DOCUMENTS_DIR from the environment or ~/.config/user-dirs.dirs, else
+// $HOME/Documents, else $HOME. Empty when none can be found or named.
+// Not created; read anew at every call.
+AnsiString DocumentsFolder();
+
+// What identifies one version of a file.
+struct TFileIdentity
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+std::optional<TFileIdentity> StatFile(const FsPath& path);
+
+enum class TReadStatus
+{
+    Ok,
+    NotFound,   // nothing of that name, or a path through a missing folder
+    NotRegular, // a folder, FIFO, device or socket
+    TooLarge,   // over the limit
+    Unreadable, // exists but cannot be opened or read
+};
+
+inline constexpr std::size_t MaxFileRead = std::size_t{64} << 20;
+
+// Reads a whole regular file. Anything but Ok leaves out empty. identity, when
+// given, receives the identity of the file that was read.
+TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity = nullptr,
+                          std::size_t limit = MaxFileRead);
+
+// Replaces the file's content through a temporary file in the same folder and
+// a rename; the temporary file is removed when anything fails. False on failure,
+// with the file unchanged.
+bool ReplaceFile(const FsPath& path, const std::string& content);

@@ -1,0 +1,1 @@
+tessivar_add_tests(platform_tests platform platform test_support)
