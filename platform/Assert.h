@@ -5,7 +5,8 @@
 using TAssertionReporter = void (*)(const char* report);
 
 // Where the report goes: standard error until a window layer installs a
-// message box. Returns the previous reporter.
+// message box; nullptr goes back to standard error. Returns the previous
+// reporter.
 TAssertionReporter SetAssertionReporter(TAssertionReporter reporter) noexcept;
 
 [[noreturn]] void AssertionFailed(const char* expression, const char* file, int line) noexcept;

@@ -25,14 +25,18 @@ void SetSystemCodePage(TCodePage codePage) noexcept;
 
 // The code page that a locale name such as "ja_JP.UTF-8" selects.
 TCodePage CodePageOfLocaleName(const char* name) noexcept;
+// The code page that the locale environment selects now (the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty; UTF-8 when none is).
+TCodePage CodePageOfEnvironment() noexcept;
 
 // True for a CP932 lead byte (0x81-0x9F, 0xE0-0xFC) when the code page is CP932;
 // always false under UTF-8.
 bool IsLeadByte(unsigned char byte) noexcept;
 
 // Length in bytes of the character that starts at pos (pos < text.size()):
-// 2 for a CP932 lead byte followed by any byte, the sequence length of a
-// well-formed UTF-8 character, 1 for anything else. Never reaches past the end.
+// 2 for a CP932 lead byte followed by a trail byte (0x40-0x7E, 0x80-0xFC; never
+// a blank, TAB, "=", ";" or a quote), the sequence length of a well-formed
+// UTF-8 character, 1 for anything else. Never reaches past the end.
 std::size_t CharLengthAt(const std::string& text, std::size_t pos) noexcept;
 
 // Start of the last character of a non-empty text (walking from the start).

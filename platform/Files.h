@@ -10,37 +10,43 @@
 
 // The folder of the running program (from /proc/self/exe), in the code page,
 // ending with "/". Computed on first use; safe during static initialisation.
-AnsiString ProgramFolder();
+// Empty when it cannot be found or named in the code page.
+AnsiString ProgramFolder() noexcept;
 // Tests only: make ProgramFolder answer folder (it should end with "/");
 // the empty text returns to the real folder.
 void SetProgramFolder(const AnsiString& folder);
 
 // A regular file (symbolic links followed).
-bool FileExists(const FsPath& path);
-bool DirectoryExists(const FsPath& path);
+bool FileExists(const FsPath& path) noexcept;
+bool DirectoryExists(const FsPath& path) noexcept;
 // Anything of that name, file or folder; the name is taken literally (no wildcards).
-bool PathExists(const FsPath& path);
-// Creates the folder and every missing parent; true when the folder exists afterwards.
-bool ForceDirectories(const FsPath& path);
+bool PathExists(const FsPath& path) noexcept;
+// Creates the folder and every missing parent; true when the folder exists
+// afterwards (a file in the way gives false).
+bool ForceDirectories(const FsPath& path) noexcept;
 
 // Up to and including the last separator ("\" or "/", walking characters);
 // empty when there is none.
 AnsiString ExtractFilePath(const AnsiString& fileName);
 // What follows the last separator.
 AnsiString ExtractFileName(const AnsiString& fileName);
-// An absolute name: a relative name is put behind the current directory.
+// An absolute name: a relative name is put behind the current directory ("/"
+// between them); nothing is collapsed. Empty when the current directory cannot
+// be named.
 AnsiString ExpandFileName(const AnsiString& fileName);
 
-bool SetCurrentDir(const FsPath& dir);
+bool SetCurrentDir(const FsPath& dir) noexcept;
 // The current directory in the code page, without a final separator; empty
 // when it cannot be named in the code page.
-AnsiString GetCurrentDir();
+AnsiString GetCurrentDir() noexcept;
 
 // The user's documents folder, in the code page, without a final separator:
-// XDG_DOCUMENTS_DIR from the environment or ~/.config/user-dirs.dirs, else
-// $HOME/Documents, else $HOME. Empty when none can be found or named.
+// XDG_DOCUMENTS_DIR from the environment, else its line in
+// $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs), else
+// $HOME/Documents when it is a folder, else $HOME. Relative values are
+// ignored. Empty when none can be found or named.
 // Not created; read anew at every call.
-AnsiString DocumentsFolder();
+AnsiString DocumentsFolder() noexcept;
 
 // What identifies one version of a file.
 struct TFileIdentity
@@ -51,7 +57,7 @@ struct TFileIdentity
     std::int64_t ModifiedNs = 0;
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
-std::optional<TFileIdentity> StatFile(const FsPath& path);
+std::optional<TFileIdentity> StatFile(const FsPath& path) noexcept;
 
 enum class TReadStatus
 {
@@ -65,11 +71,15 @@ enum class TReadStatus
 inline constexpr std::size_t MaxFileRead = std::size_t{64} << 20;
 
 // Reads a whole regular file. Anything but Ok leaves out empty. identity, when
-// given, receives the identity of the file that was read.
+// given, receives the identity of the file that was read (from the opened
+// descriptor, before reading). A file that grows past the limit while it is
+// read is TooLarge.
 TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity = nullptr,
-                          std::size_t limit = MaxFileRead);
+                          std::size_t limit = MaxFileRead) noexcept;
 
 // Replaces the file's content through a temporary file in the same folder and
 // a rename; the temporary file is removed when anything fails. False on failure,
-// with the file unchanged.
-bool ReplaceFile(const FsPath& path, const std::string& content);
+// with the file unchanged. An existing target keeps its mode; a target that
+// is not a regular file is refused. The data is flushed to disk before the
+// rename.
+bool ReplaceFile(const FsPath& path, const std::string& content) noexcept;

@@ -36,8 +36,10 @@ private:
 // "\" to "/" by characters, no encoding change.
 AnsiString WithSlashes(const AnsiString& composed);
 
-std::optional<FsPath> NativePath(const AnsiString& composed);
-std::optional<FsPath> GivenPath(const AnsiString& given);
+// A path holding a NUL byte is refused too: the system call would see a
+// shorter name.
+std::optional<FsPath> NativePath(const AnsiString& composed) noexcept;
+std::optional<FsPath> GivenPath(const AnsiString& given) noexcept;
 
 // A file-system path back into the code page; nullopt when it does not convert.
-std::optional<AnsiString> FromFsPath(const std::string& fsBytes);
+std::optional<AnsiString> FromFsPath(const std::string& fsBytes) noexcept;

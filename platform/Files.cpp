@@ -1,0 +1,525 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <new>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct TProgramFolderState
+{
+    AnsiString Override;
+    AnsiString Real;
+    bool RealKnown = false;
+};
+
+// Never destroyed: finalisers of other files may still ask for the folder.
+TProgramFolderState* ProgramFolderState() noexcept
+{
+    static TProgramFolderState* state = new (std::nothrow) TProgramFolderState;
+    return state;
+}
+
+// readlink and getcwd with a buffer that grows until the name fits.
+std::string ReadLink(const char* link)
+{
+    std::string buffer(256, '\0');
+    while (true)
+    {
+        const ssize_t n = ::readlink(link, buffer.data(), buffer.size());
+        if (n < 0)
+            return std::string();
+        if (static_cast<std::size_t>(n) < buffer.size())
+        {
+            buffer.resize(static_cast<std::size_t>(n));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string CurrentDirBytes()
+{
+    std::string buffer(256, '\0');
+    while (true)
+    {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
+        {
+            buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+            return buffer;
+        }
+        if (errno != ERANGE)
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+AnsiString RealProgramFolder()
+{
+    const std::string exe = ReadLink("/proc/self/exe");
+    const std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos)
+        return AnsiString();
+    return FromFsPath(exe.substr(0, slash + 1)).value_or(AnsiString());
+}
+
+// Position of the last "\" or "/" that is a character of its own, or npos.
+std::size_t LastSeparator(const AnsiString& fileName) noexcept
+{
+    std::size_t last = AnsiString::npos;
+    for (std::size_t pos = 0; pos < fileName.size();)
+    {
+        const std::size_t length = CharLengthAt(fileName, pos);
+        if (length == 1 && (fileName[pos] == '\\' || fileName[pos] == '/'))
+            last = pos;
+        pos += length;
+    }
+    return last;
+}
+
+bool StatPath(const FsPath& path, struct stat& st) noexcept
+{
+    return !path.Empty() && ::stat(path.CStr(), &st) == 0;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+bool IsDirectoryBytes(const std::string& path) noexcept
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The value of an XDG_DOCUMENTS_DIR line of user-dirs.dirs: "$HOME/..." or an
+// absolute path, quoted, with backslash escapes. Empty for anything else.
+std::string DocumentsLineValue(const std::string& line, const std::string& home)
+{
+    static constexpr char key[] = "XDG_DOCUMENTS_DIR=";
+    std::size_t pos = line.find_first_not_of(" \t");
+    if (pos == std::string::npos || line.compare(pos, sizeof key - 1, key) != 0)
+        return std::string();
+    pos += sizeof key - 1;
+    std::string value;
+    if (pos < line.size() && line[pos] == '"')
+    {
+        bool closed = false;
+        for (++pos; pos < line.size(); ++pos)
+        {
+            if (line[pos] == '\\' && pos + 1 < line.size())
+                value += line[++pos];
+            else if (line[pos] == '"')
+            {
+                closed = true;
+                break;
+            }
+            else
+                value += line[pos];
+        }
+        if (!closed)
+            return std::string();
+    }
+    else
+    {
+        value = line.substr(pos);
+        const std::size_t end = value.find_last_not_of(" \t\r");
+        value.erase(end == std::string::npos ? 0 : end + 1);
+    }
+    if (value == "$HOME" || value.starts_with("$HOME/"))
+        return home.empty() ? std::string() : home + value.substr(5);
+    if (value.starts_with("/"))
+        return value;
+    return std::string();
+}
+
+std::string DocumentsFromUserDirs(const std::string& home)
+{
+    std::string config = Environment("XDG_CONFIG_HOME");
+    if (!config.starts_with("/"))
+    {
+        if (home.empty())
+            return std::string();
+        config = home + "/.config";
+    }
+    std::string content;
+    if (ReadWholeFile(FsPath(config + "/user-dirs.dirs"), content, nullptr, std::size_t{1} << 20) !=
+        TReadStatus::Ok)
+        return std::string();
+    std::string found;
+    std::size_t start = 0;
+    while (start < content.size())
+    {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        // As in the shell, a later assignment wins.
+        std::string value = DocumentsLineValue(content.substr(start, end - start), home);
+        if (!value.empty())
+            found = std::move(value);
+        start = end + 1;
+    }
+    return found;
+}
+
+std::string DocumentsBytes()
+{
+    const std::string home = Environment("HOME");
+    std::string fromEnvironment = Environment("XDG_DOCUMENTS_DIR");
+    if (fromEnvironment.starts_with("/"))
+        return fromEnvironment;
+    std::string fromFile = DocumentsFromUserDirs(home);
+    if (!fromFile.empty())
+        return fromFile;
+    if (!home.starts_with("/"))
+        return std::string();
+    if (IsDirectoryBytes(home + "/Documents"))
+        return home + "/Documents";
+    return home;
+}
+
+bool WriteAll(int fd, const std::string& content) noexcept
+{
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0)
+    {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string RandomSuffix()
+{
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
+    {
+        // No entropy yet: O_EXCL still keeps names unique, this only spreads them.
+        static unsigned counter = 0;
+        const unsigned long long mix = (static_cast<unsigned long long>(::getpid()) << 32) ^
+                                       static_cast<unsigned long long>(std::time(nullptr)) ^
+                                       (static_cast<unsigned long long>(++counter) << 16);
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(mix >> (8 * i));
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string suffix;
+    for (const unsigned char b : bytes)
+    {
+        suffix += hex[b >> 4];
+        suffix += hex[b & 0x0F];
+    }
+    return suffix;
+}
+
+TFileIdentity IdentityOf(const struct stat& st) noexcept
+{
+    TFileIdentity identity;
+    identity.Device = static_cast<std::uint64_t>(st.st_dev);
+    identity.Inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.Size = static_cast<std::uint64_t>(st.st_size);
+    identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return identity;
+}
+
+class TDescriptor
+{
+public:
+    explicit TDescriptor(int fd) noexcept : fd_(fd) {}
+    ~TDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+
+    int Get() const noexcept { return fd_; }
+    // Closes now, so that an error of close can be seen.
+    bool Close() noexcept
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+TReadStatus ReadOpened(int fd, std::string& out, TFileIdentity* identity, std::size_t limit)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return TReadStatus::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return TReadStatus::NotRegular;
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)
+        return TReadStatus::TooLarge;
+
+    std::string content;
+    content.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t used = 0;
+    // One byte beyond the limit tells a file that grew past it while being read.
+    while (true)
+    {
+        if (used == content.size())
+        {
+            if (content.size() > limit)
+                return TReadStatus::TooLarge;
+            const std::size_t grown = std::min<std::size_t>(limit + 1, content.size() + 65536);
+            content.resize(grown);
+        }
+        const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return TReadStatus::Unreadable;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    if (used > limit)
+        return TReadStatus::TooLarge;
+    content.resize(used);
+    out = std::move(content);
+    if (identity != nullptr)
+        *identity = IdentityOf(st);
+    return TReadStatus::Ok;
+}
+
+} // namespace
+
+AnsiString ProgramFolder() noexcept
+{
+    try
+    {
+        TProgramFolderState* state = ProgramFolderState();
+        if (state == nullptr)
+            return RealProgramFolder();
+        if (!state->Override.empty())
+            return state->Override;
+        if (!state->RealKnown)
+        {
+            state->Real = RealProgramFolder();
+            state->RealKnown = true;
+        }
+        return state->Real;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return AnsiString();
+    }
+}
+
+void SetProgramFolder(const AnsiString& folder)
+{
+    if (TProgramFolderState* state = ProgramFolderState())
+        state->Override = folder;
+}
+
+bool FileExists(const FsPath& path) noexcept
+{
+    struct stat st;
+    return StatPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const FsPath& path) noexcept
+{
+    struct stat st;
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(const FsPath& path) noexcept
+{
+    struct stat st;
+    return StatPath(path, st);
+}
+
+bool ForceDirectories(const FsPath& path) noexcept
+{
+    if (path.Empty())
+        return false;
+    if (DirectoryExists(path))
+        return true;
+    try
+    {
+        const std::string& bytes = path.Bytes();
+        // Every parent first; failures show in the final test.
+        for (std::size_t slash = bytes.find('/', 1); slash != std::string::npos;
+             slash = bytes.find('/', slash + 1))
+        {
+            if (bytes[slash - 1] != '/')
+                ::mkdir(bytes.substr(0, slash).c_str(), 0777);
+        }
+        ::mkdir(bytes.c_str(), 0777);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return DirectoryExists(path);
+}
+
+AnsiString ExtractFilePath(const AnsiString& fileName)
+{
+    const std::size_t last = LastSeparator(fileName);
+    return last == AnsiString::npos ? AnsiString() : fileName.substr(0, last + 1);
+}
+
+AnsiString ExtractFileName(const AnsiString& fileName)
+{
+    const std::size_t last = LastSeparator(fileName);
+    return last == AnsiString::npos ? fileName : fileName.substr(last + 1);
+}
+
+AnsiString ExpandFileName(const AnsiString& fileName)
+{
+    if (fileName.empty() || fileName[0] == '/' || fileName[0] == '\\')
+        return fileName;
+    const AnsiString dir = GetCurrentDir();
+    if (dir.empty())
+        return AnsiString();
+    return dir.back() == '/' ? dir + fileName : dir + "/" + fileName;
+}
+
+bool SetCurrentDir(const FsPath& dir) noexcept
+{
+    return !dir.Empty() && ::chdir(dir.CStr()) == 0;
+}
+
+AnsiString GetCurrentDir() noexcept
+{
+    try
+    {
+        return FromFsPath(CurrentDirBytes()).value_or(AnsiString());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return AnsiString();
+    }
+}
+
+AnsiString DocumentsFolder() noexcept
+{
+    try
+    {
+        std::string bytes = DocumentsBytes();
+        while (bytes.size() > 1 && bytes.back() == '/')
+            bytes.pop_back();
+        if (bytes.empty())
+            return AnsiString();
+        return FromFsPath(bytes).value_or(AnsiString());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return AnsiString();
+    }
+}
+
+std::optional<TFileIdentity> StatFile(const FsPath& path) noexcept
+{
+    struct stat st;
+    if (!StatPath(path, st))
+        return std::nullopt;
+    return IdentityOf(st);
+}
+
+TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity,
+                          std::size_t limit) noexcept
+{
+    out.clear();
+    if (path.Empty())
+        return TReadStatus::NotFound;
+    // O_NONBLOCK so that opening a FIFO does not wait for a writer.
+    TDescriptor fd(::open(path.CStr(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.Get() < 0)
+    {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return TReadStatus::NotFound;
+        struct stat st;
+        if (::stat(path.CStr(), &st) == 0 && !S_ISREG(st.st_mode))
+            return TReadStatus::NotRegular;
+        return TReadStatus::Unreadable;
+    }
+    try
+    {
+        return ReadOpened(fd.Get(), out, identity, limit);
+    }
+    catch (const std::bad_alloc&)
+    {
+        out.clear();
+        return TReadStatus::Unreadable;
+    }
+}
+
+bool ReplaceFile(const FsPath& path, const std::string& content) noexcept
+{
+    try
+    {
+        const std::string& target = path.Bytes();
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        if (target.empty() || slash + 1 == target.size())
+            return false;
+
+        struct stat existing;
+        const bool exists = ::stat(target.c_str(), &existing) == 0;
+        if (exists && !S_ISREG(existing.st_mode))
+            return false;
+
+        std::string temporary;
+        int raw = -1;
+        for (int attempt = 0; attempt < 16 && raw < 0; ++attempt)
+        {
+            temporary = folder + ".~" + RandomSuffix() + ".tmp";
+            raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (raw < 0 && errno != EEXIST)
+                return false;
+        }
+        if (raw < 0)
+            return false;
+
+        TDescriptor fd(raw);
+        const bool written = (!exists || ::fchmod(fd.Get(), existing.st_mode & 07777) == 0) &&
+                             WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
+        if (!fd.Close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0)
+        {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        // Best effort: make the rename itself durable.
+        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0)
+        {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}

@@ -1,0 +1,304 @@
+#include "platform/Files.h"
+
+#include "support/ScopedCodePage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace
+{
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str()))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A temporary file tree: a file "file", a folder "folder", a FIFO "fifo".
+class FilesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteFile(dir_ / "file", "content");
+        testing_support::MakeDirs(dir_ / "folder");
+        ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    }
+    FsPath At(const std::string& relative) const { return FsPath(dir_ / relative); }
+
+    TempDir dir_;
+};
+
+} // namespace
+
+TEST_F(FilesTest, ExistenceTestsByKind)
+{
+    struct Case
+    {
+        std::string name;
+        bool file, directory, any;
+    };
+    const std::vector<Case> cases = {
+        {"file", true, false, true},
+        {"folder", false, true, true},
+        {"folder/", false, true, true},
+        {"fifo", false, false, true},
+        {"missing", false, false, false},
+        {"file/below", false, false, false}, // a path through a regular file
+        {"fil?", false, false, false},       // no wildcards
+        {"*", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FileExists(At(c.name)), c.file) << c.name;
+        EXPECT_EQ(DirectoryExists(At(c.name)), c.directory) << c.name;
+        EXPECT_EQ(PathExists(At(c.name)), c.any) << c.name;
+    }
+    EXPECT_FALSE(PathExists(FsPath()));
+    WriteFile(dir_ / "*", "");
+    EXPECT_TRUE(FileExists(At("*")));
+}
+
+TEST_F(FilesTest, ReadWholeFileStatuses)
+{
+    struct Case
+    {
+        std::string name;
+        TReadStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"file", TReadStatus::Ok},
+        {"folder", TReadStatus::NotRegular},
+        {"fifo", TReadStatus::NotRegular}, // must not wait for a writer
+        {"missing", TReadStatus::NotFound},
+        {"missing/below", TReadStatus::NotFound},
+        {"file/below", TReadStatus::NotFound},
+    };
+    for (const Case& c : cases)
+    {
+        std::string out = "stale";
+        EXPECT_EQ(ReadWholeFile(At(c.name), out), c.status) << c.name;
+        EXPECT_EQ(out, c.status == TReadStatus::Ok ? "content" : "") << c.name;
+    }
+    std::string out;
+    EXPECT_EQ(ReadWholeFile(FsPath("/dev/null"), out), TReadStatus::NotRegular);
+}
+
+TEST_F(FilesTest, ReadWholeFileLimitAndIdentity)
+{
+    WriteFile(dir_ / "ten", "0123456789");
+    std::string out = "stale";
+    EXPECT_EQ(ReadWholeFile(At("ten"), out, nullptr, 9), TReadStatus::TooLarge);
+    EXPECT_EQ(out, "");
+
+    TFileIdentity identity;
+    ASSERT_EQ(ReadWholeFile(At("ten"), out, &identity, 10), TReadStatus::Ok);
+    EXPECT_EQ(out, "0123456789");
+    EXPECT_EQ(identity.Size, 10u);
+    const auto stat = StatFile(At("ten"));
+    ASSERT_TRUE(stat.has_value());
+    EXPECT_EQ(*stat, identity);
+    EXPECT_FALSE(StatFile(At("missing")).has_value());
+
+    WriteFile(dir_ / "empty", "");
+    EXPECT_EQ(ReadWholeFile(At("empty"), out, nullptr, 0), TReadStatus::Ok);
+    EXPECT_EQ(out, "");
+}
+
+TEST(ReadWholeFile, NeverReadsPastTheLimitOfAGrowingFile)
+{
+    // /proc files report size 0 but hold more: the stand-in for a file that
+    // grows between fstat and read.
+    std::string out;
+    ASSERT_EQ(ReadWholeFile(FsPath("/proc/self/status"), out), TReadStatus::Ok);
+    ASSERT_GT(out.size(), 20u);
+    EXPECT_EQ(ReadWholeFile(FsPath("/proc/self/status"), out, nullptr, 16), TReadStatus::TooLarge);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(FilesTest, ForceDirectoriesCreatesTheWholeChain)
+{
+    EXPECT_TRUE(ForceDirectories(At("a/b//c/")));
+    EXPECT_TRUE(DirectoryExists(At("a/b/c")));
+    EXPECT_TRUE(ForceDirectories(At("a/b/c"))); // already there
+    EXPECT_TRUE(ForceDirectories(At("folder")));
+
+    EXPECT_FALSE(ForceDirectories(At("file")));           // a file in the way
+    EXPECT_FALSE(ForceDirectories(At("file/sub/deeper"))); // and below it
+    EXPECT_FALSE(ForceDirectories(FsPath()));
+    EXPECT_EQ(ReadFile(dir_ / "file"), "content");
+
+    testing_support::ScopedCurrentDir cd(dir_.Path());
+    EXPECT_TRUE(ForceDirectories(FsPath("rel/x")));
+    EXPECT_TRUE(DirectoryExists(At("rel/x")));
+}
+
+TEST_F(FilesTest, ReplaceFileWritesAndKeepsTheMode)
+{
+    ASSERT_EQ(::chmod((dir_ / "file").c_str(), 0640), 0);
+    ASSERT_TRUE(ReplaceFile(At("file"), "new content"));
+    EXPECT_EQ(ReadFile(dir_ / "file"), "new content");
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ / "file").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_TRUE(ReplaceFile(At("folder/created"), ""));
+    EXPECT_EQ(ReadFile(dir_ / "folder/created"), "");
+    EXPECT_EQ(Entries(dir_ / "folder"), std::vector<std::string>{"created"});
+}
+
+TEST_F(FilesTest, ReplaceFileFailsCleanly)
+{
+    // Missing folder, a path through a file, a folder as target, no name.
+    for (const std::string name : {"missing/x.csv", "file/x.csv", "folder", "folder/"})
+        EXPECT_FALSE(ReplaceFile(At(name), "data")) << name;
+    EXPECT_FALSE(Exists(dir_ / "missing"));
+    EXPECT_EQ(ReadFile(dir_ / "file"), "content");
+    EXPECT_EQ(Entries(dir_ / "folder"), std::vector<std::string>{});
+    EXPECT_EQ(Entries(dir_.Path()).size(), 3u);
+}
+
+TEST(ReplaceFile, FullDiskLeavesTheTargetAndNoTemporaryFile)
+{
+    // A file size limit in a child process makes the second write fail.
+    TempDir dir;
+    const std::string target = dir / "data.csv";
+    WriteFile(target, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct ::rlimit limit = {4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool ok = ReplaceFile(FsPath(target), "far more than four bytes");
+        ::_exit(ok ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "ReplaceFile answered yes";
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"data.csv"});
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgramUnlessSet)
+{
+    const AnsiString real = ProgramFolder();
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.back(), '/');
+    char exe[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    EXPECT_EQ(real + ExtractFileName(exe), exe);
+
+    SetProgramFolder("/somewhere/else/");
+    EXPECT_EQ(ProgramFolder(), "/somewhere/else/");
+    SetProgramFolder("");
+    EXPECT_EQ(ProgramFolder(), real);
+}
+
+class DocumentsFolderTest : public testing::Test
+{
+protected:
+    void SetUp() override { testing_support::MakeDirs(dir_ / "home/.config"); }
+    std::string Home() const { return dir_ / "home"; }
+
+    TempDir dir_;
+    ScopedEnv home_{"HOME", dir_ / "home"};
+    ScopedEnv config_{"XDG_CONFIG_HOME", nullptr};
+    ScopedEnv documents_{"XDG_DOCUMENTS_DIR", nullptr};
+};
+
+TEST_F(DocumentsFolderTest, FallsBackToHome)
+{
+    EXPECT_EQ(DocumentsFolder(), Home());
+    testing_support::MakeDirs(Home() + "/Documents");
+    EXPECT_EQ(DocumentsFolder(), Home() + "/Documents");
+    WriteFile(Home() + "/.config/user-dirs.dirs", "# no documents line\nXDG_MUSIC_DIR=\"$HOME/M\"\n");
+    EXPECT_EQ(DocumentsFolder(), Home() + "/Documents");
+}
+
+TEST_F(DocumentsFolderTest, ReadsTheUserDirsFile)
+{
+    struct Case
+    {
+        std::string content;
+        std::string expected; // relative to HOME unless absolute
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "/Dokumente"},
+        {"# c\n  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"/\"\r\n", "/My \"Docs\""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", ""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", "/b"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs\"", "/srv/docs"},
+        {"XDG_DOCUMENTS_DIR=\"relative\"\n", ""},           // ignored: home
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed\n", ""},        // ignored: home
+        {"XDG_DOCUMENTS_DIRX=\"$HOME/other\"\n", ""},        // another key
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(Home() + "/.config/user-dirs.dirs", c.content);
+        const std::string expected = c.expected.starts_with("/srv") ? c.expected : Home() + c.expected;
+        EXPECT_EQ(DocumentsFolder(), expected) << c.content;
+    }
+}
+
+TEST_F(DocumentsFolderTest, EnvironmentAndConfigHomeComeFirst)
+{
+    testing_support::MakeDirs(dir_ / "config");
+    WriteFile(dir_ / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromConfigHome\"\n");
+    WriteFile(Home() + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromDotConfig\"\n");
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", dir_ / "config");
+        EXPECT_EQ(DocumentsFolder(), Home() + "/FromConfigHome");
+        ScopedEnv documents("XDG_DOCUMENTS_DIR", "/from/env/");
+        EXPECT_EQ(DocumentsFolder(), "/from/env");
+    }
+    EXPECT_EQ(DocumentsFolder(), Home() + "/FromDotConfig");
+    {
+        ScopedEnv relative("XDG_CONFIG_HOME", "config"); // relative: ignored
+        EXPECT_EQ(DocumentsFolder(), Home() + "/FromDotConfig");
+    }
+}
+
+TEST_F(DocumentsFolderTest, EmptyWithoutHomeOrWhenItCannotBeNamed)
+{
+    {
+        ScopedEnv noHome("HOME", nullptr);
+        EXPECT_EQ(DocumentsFolder(), "");
+    }
+    const std::string euro = dir_ / "€";
+    testing_support::MakeDirs(euro);
+    ScopedEnv home("HOME", euro);
+    {
+        testing_support::ScopedCodePage cp932(TCodePage::Cp932);
+        EXPECT_EQ(DocumentsFolder(), "");
+    }
+    EXPECT_EQ(DocumentsFolder(), euro);
+}
