@@ -141,6 +141,20 @@ bool Convert(bool toUtf8, const std::string& text, std::string& out) noexcept
     }
 }
 
+bool CopyText(const std::string& text, std::string& out) noexcept
+{
+    try
+    {
+        out = text;
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        out.clear();
+        return false;
+    }
+}
+
 char FoldUpper(char c) noexcept
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -258,23 +272,17 @@ std::string CutToBytes(const std::string& text, std::size_t limit)
     return text.substr(0, end);
 }
 
-bool CodePageToUtf8(const std::string& text, std::string& out)
+bool CodePageToUtf8(const std::string& text, std::string& out) noexcept
 {
-    if (SystemCodePage() == TCodePage::Utf8 || IsAscii(text))
-    {
-        out = text;
-        return true;
-    }
-    return Convert(true, text, out);
+    if (SystemCodePage() == TCodePage::Cp932 && !IsAscii(text))
+        return Convert(true, text, out);
+    return CopyText(text, out);
 }
 
-bool Utf8ToCodePage(const std::string& utf8, std::string& out)
+bool Utf8ToCodePage(const std::string& utf8, std::string& out) noexcept
 {
     if (SystemCodePage() == TCodePage::Utf8 || IsAscii(utf8))
-    {
-        out = utf8;
-        return true;
-    }
+        return CopyText(utf8, out);
     // iconv maps a few characters one way only ("¥" to "\", "〜" to "～");
     // such a best fit would be a substitute, so the result must convert back.
     std::string converted;

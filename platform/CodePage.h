@@ -52,9 +52,11 @@ std::string CutToBytes(const std::string& text, std::size_t limit);
 // Conversions between the system code page and UTF-8. Under UTF-8 the text
 // is taken as it is. Under CP932 a text that does not convert (a byte or a
 // character with no counterpart) is refused: false, and out is left empty.
-// Never substitutes characters.
-bool CodePageToUtf8(const std::string& text, std::string& out);
-bool Utf8ToCodePage(const std::string& utf8, std::string& out);
+// Never substitutes characters: a character that iconv maps one way only
+// ("¥" to "\", "〜" U+301C to "～") has no counterpart either.
+// Out of memory answers false as well.
+bool CodePageToUtf8(const std::string& text, std::string& out) noexcept;
+bool Utf8ToCodePage(const std::string& utf8, std::string& out) noexcept;
 
 // A built-in text written as a UTF-8 literal, in the system code page. For a
 // text that does not encode in CP932 the UTF-8 bytes are returned.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -275,18 +276,19 @@ TReadStatus ReadOpened(int fd, std::string& out, TFileIdentity* identity, std::s
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)
         return TReadStatus::TooLarge;
 
+    // One byte beyond the limit tells a file that grew past it while being
+    // read; one byte beyond the size lets the end show without a new buffer.
+    const std::size_t cap = limit == SIZE_MAX ? limit : limit + 1;
     std::string content;
-    content.resize(static_cast<std::size_t>(st.st_size));
+    content.resize(std::min<std::size_t>(cap, static_cast<std::size_t>(st.st_size) + 1));
     std::size_t used = 0;
-    // One byte beyond the limit tells a file that grew past it while being read.
     while (true)
     {
         if (used == content.size())
         {
             if (content.size() > limit)
                 return TReadStatus::TooLarge;
-            const std::size_t grown = std::min<std::size_t>(limit + 1, content.size() + 65536);
-            content.resize(grown);
+            content.resize(std::min<std::size_t>(cap, content.size() + 65536));
         }
         const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
         if (n < 0)

@@ -140,6 +140,9 @@ TEST(ReadWholeFile, NeverReadsPastTheLimitOfAGrowingFile)
     ASSERT_GT(out.size(), 20u);
     EXPECT_EQ(ReadWholeFile(FsPath("/proc/self/status"), out, nullptr, 16), TReadStatus::TooLarge);
     EXPECT_EQ(out, "");
+    std::string unlimited;
+    ASSERT_EQ(ReadWholeFile(FsPath("/proc/self/status"), unlimited, nullptr, SIZE_MAX), TReadStatus::Ok);
+    EXPECT_TRUE(unlimited.starts_with("Name:"));
 }
 
 TEST_F(FilesTest, ForceDirectoriesCreatesTheWholeChain)
