@@ -1,0 +1,56 @@
+#include "platform/Components.h"
+
+#include <algorithm>
+#include <charconv>
+
+void RaiseListIndexError(int index)
+{
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    throw EListError("List index out of bounds (" + std::string(digits, end) + ")");
+}
+
+TComponent::TComponent(TComponent* owner)
+{
+    if (owner != nullptr)
+        owner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    while (!components_.empty())
+    {
+        TComponent* first = components_.front();
+        components_.erase(components_.begin());
+        first->owner_ = nullptr;
+        delete first;
+    }
+    if (owner_ != nullptr)
+        owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const
+{
+    if (index < 0 || index >= ComponentCount())
+        RaiseListIndexError(index);
+    return components_[static_cast<std::size_t>(index)];
+}
+
+void TComponent::InsertComponent(TComponent* component)
+{
+    if (component == nullptr || component->owner_ == this)
+        return;
+    if (component->owner_ != nullptr)
+        component->owner_->RemoveComponent(component);
+    components_.push_back(component);
+    component->owner_ = this;
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+    auto found = std::find(components_.begin(), components_.end(), component);
+    if (found == components_.end())
+        return;
+    components_.erase(found);
+    component->owner_ = nullptr;
+}
