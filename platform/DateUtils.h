@@ -16,6 +16,9 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 bool TryEncodeDate(int year, int month, int day, TDateTime& value) noexcept;
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& value) noexcept;
 
+// The time of day is rounded to the millisecond first, so a value a hair
+// before midnight counts as the next day. A value outside the years 1 to 9999
+// (or not finite) decodes as 0 (year, month and day 0).
 void DecodeDate(TDateTime value, int& year, int& month, int& day) noexcept;
 // Hour of the day, 0 to 23, of the value (rounded to the millisecond).
 int HourOf(TDateTime value) noexcept;

@@ -58,6 +58,8 @@ void SetDecimalSeparator(char separator) noexcept;
 // The user's separator: the numeric radix of the environment's locale
 // (newlocale and nl_langinfo_l), single byte; "." when unsure. Read once.
 char UserDecimalSeparator() noexcept;
+// The same for a locale name ("" for the environment's), read at each call.
+char LocaleDecimalSeparator(const char* localeName) noexcept;
 
 // Sets the separator for a scope and restores the previous one on every path.
 class TDecimalSeparatorScope
