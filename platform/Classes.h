@@ -33,10 +33,14 @@ public:
     const std::vector<AnsiString>& Items() const noexcept { return items_; }
 
     // Delimited text. Non-strict (the default): fields are cut at Delimiter and
-    // at every run of bytes of value 32 or less, which are dropped. Strict: cut
-    // at Delimiter only, blanks kept. In both, a field that begins with QuoteChar
-    // runs to the next lone QuoteChar, a doubled QuoteChar inside stands for one,
-    // and the quotes are removed. A NUL ends the text.
+    // at every run of bytes of value 32 or less, which are dropped (so a blank
+    // text gives no field, and a Delimiter of 32 or less never gives an empty
+    // one). Strict: cut at Delimiter only, blanks kept. In both, a field that
+    // begins with QuoteChar runs to the next lone QuoteChar (or the end), a
+    // doubled QuoteChar inside stands for one, and the quotes are removed; what
+    // follows a closing quote directly starts the next field. Two Delimiters in
+    // a row give an empty field, and so does a Delimiter at the very end. A NUL
+    // ends the text. Double-byte characters are stepped over whole.
     // The getter joins with Delimiter, quoting a field (QuoteChar around, inner
     // QuoteChars doubled) that holds QuoteChar or Delimiter, or, when not strict,
     // a byte from 1 to 32; double-byte characters are stepped over whole. A list
@@ -57,10 +61,11 @@ public:
     AnsiString Text() const;
     void SetText(const AnsiString& text);
 
-    // LoadFromFile reads the file's lines (CR, LF or CR LF) and raises
-    // EFOpenError when it cannot be opened or read; the list is unchanged then.
-    // SaveToFile writes Text() and raises EFCreateError when it cannot create or
-    // write the file.
+    // LoadFromFile reads the file's lines (CR, LF or CR LF; NUL bytes are kept)
+    // and raises EFOpenError when it cannot be opened or read; the list is
+    // unchanged then. SaveToFile replaces the file with Text() through a
+    // temporary file and raises EFCreateError when it cannot create or write
+    // it; the old file is unchanged then.
     void LoadFromFile(const FsPath& path);
     void SaveToFile(const FsPath& path) const;
 

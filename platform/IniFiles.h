@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
-// Loads the whole file when created (a missing file reads as empty); reads and
-// writes happen in memory until UpdateFile writes everything back. The file
-// name is a composed path (NativePath).
+// Loads the whole file when created (a missing file, or a name that does not
+// convert, reads as empty); reads and writes happen in memory until UpdateFile
+// writes everything back. The file name is a composed path (NativePath). The
+// parser and its rules are those of the profile functions (IniDocument.h),
+// and writing back keeps every line that was not written to.
 class TMemIniFile
 {
 public:
@@ -22,7 +24,11 @@ public:
     // around a value are kept.
     AnsiString ReadString(const AnsiString& section, const AnsiString& key,
                           const AnsiString& defaultValue) const;
+    // The value by StrToIntDef, or defaultValue when missing or no number.
     int ReadInteger(const AnsiString& section, const AnsiString& key, int defaultValue) const;
+    // As TIniDocument::Set: a LF in the value is stored as the two characters
+    // "\n" (and read back so), a CR dropped; a name that would not read back
+    // as itself is not written.
     void WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value);
     bool SectionExists(const AnsiString& section) const;
     bool ValueExists(const AnsiString& section, const AnsiString& key) const;
@@ -32,7 +38,8 @@ public:
     bool ReadFailed() const noexcept;
 
     // Writes the whole content back (through a temporary file and a rename).
-    // Raises EFCreateError when the file cannot be created or written.
+    // Raises EFCreateError when the file cannot be created or written, when
+    // ReadFailed, or when the name does not convert; the file is untouched then.
     void UpdateFile();
 
 private:

@@ -1,0 +1,135 @@
+#include "platform/Profile.h"
+
+#include "platform/Files.h"
+#include "platform/IniDocument.h"
+#include "platform/Paths.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A catalogue load asks for hundreds of keys of one file in a row; each file
+// is parsed once and kept while it stays the same version.
+struct TCachedFile
+{
+    TFileIdentity Identity;
+    TCodePage CodePage;
+    std::shared_ptr<const TIniDocument> Document;
+};
+
+constexpr std::size_t MaxCachedFiles = 8;
+
+std::vector<TCachedFile>& Cache()
+{
+    static std::vector<TCachedFile> cache;
+    return cache;
+}
+
+// The parsed file, or null when it is missing or cannot be read.
+std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
+{
+    if (fileName == nullptr)
+    {
+        return nullptr;
+    }
+    const std::optional<FsPath> path = NativePath(fileName);
+    if (!path)
+    {
+        return nullptr;
+    }
+    const std::optional<TFileIdentity> identity = StatFile(*path);
+    if (!identity)
+    {
+        return nullptr;
+    }
+    std::vector<TCachedFile>& cache = Cache();
+    const TCodePage codePage = SystemCodePage();
+    for (const TCachedFile& cached : cache)
+    {
+        if (cached.Identity == *identity && cached.CodePage == codePage)
+        {
+            return cached.Document;
+        }
+    }
+
+    std::string content;
+    TFileIdentity readIdentity;
+    if (ReadWholeFile(*path, content, &readIdentity) != TReadStatus::Ok)
+    {
+        return nullptr;
+    }
+    auto document = std::make_shared<const TIniDocument>(std::move(content));
+    std::erase_if(cache, [&](const TCachedFile& cached) {
+        return cached.Identity.Device == readIdentity.Device &&
+               cached.Identity.Inode == readIdentity.Inode;
+    });
+    if (cache.size() >= MaxCachedFiles)
+    {
+        cache.erase(cache.begin());
+    }
+    cache.push_back(TCachedFile{readIdentity, codePage, document});
+    return document;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* fileName)
+{
+    if (buffer == nullptr || size == 0)
+    {
+        return 0;
+    }
+    const std::shared_ptr<const TIniDocument> document = ParsedFile(fileName);
+    const std::string text = ProfileString(document.get(), section, key, defaultValue, size);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return static_cast<DWORD>(text.size());
+}
+
+UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
+                           const char* fileName)
+{
+    const std::shared_ptr<const TIniDocument> document = ParsedFile(fileName);
+    return ProfileInt(document.get(), section, key, defaultValue);
+}
+
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName)
+{
+    ClearProfileCache();
+    if (section == nullptr || key == nullptr || value == nullptr || fileName == nullptr)
+    {
+        return false;
+    }
+    const std::optional<FsPath> path = NativePath(fileName);
+    if (!path)
+    {
+        return false;
+    }
+    // Always from the disk, never from the cache: the file is rewritten whole.
+    std::string content;
+    const TReadStatus status = ReadWholeFile(*path, content);
+    if (status != TReadStatus::Ok && status != TReadStatus::NotFound)
+    {
+        return false;
+    }
+    TIniDocument document(std::move(content));
+    if (!document.Set(section, key, value))
+    {
+        return false;
+    }
+    const bool written = ReplaceFile(*path, document.Serialize());
+    ClearProfileCache();
+    return written;
+}
+
+void ClearProfileCache()
+{
+    Cache().clear();
+}
