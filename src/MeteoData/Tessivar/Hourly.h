@@ -1,0 +1,34 @@
+#pragma once
+// A year of hourly values, saved as one numbered data file in the folder
+// "Hourly" and one line of the site index "Vodiv_USER_Hourly.CSV".
+#include "MeteoData/Tessivar/HourlyValue.h"
+#include "MeteoData/Tessivar/TessiFormat.h"
+
+#include <vector>
+
+namespace Meteo::Tessivar
+{
+
+class THourly : public TTessiFormat
+{
+public:
+    THourly() = default;
+
+    void Add(const THourlyValue& value) { Records.push_back(value); }
+    const std::vector<THourlyValue>& GetRecords() const noexcept { return Records; }
+
+    // The index line of site number n, without its line end.
+    AnsiString IndexLine(int n) const;
+
+    // Site number n is the index's line count plus one. The data file is
+    // written completely before the index names it. False, with nothing
+    // written, for a name holding a line break or NUL, a value that is not
+    // finite, an index that cannot be read, or a data file of that number that
+    // the index already names.
+    bool Save(const AnsiString& folder) override;
+
+private:
+    std::vector<THourlyValue> Records;
+};
+
+} // namespace Meteo::Tessivar

@@ -1,0 +1,45 @@
+#pragma once
+// A record of the user weather database: the site and what the kind adds.
+#include "MeteoData/Location.h"
+#include "platform/CodePage.h"
+
+namespace Meteo::Tessivar
+{
+
+class TTessiFormat
+{
+public:
+    virtual ~TTessiFormat() = default;
+    TTessiFormat(const TTessiFormat&) = delete;
+    TTessiFormat& operator=(const TTessiFormat&) = delete;
+
+    // Writes the record into the database in folder; false when it could not.
+    virtual bool Save(const AnsiString& folder) = 0;
+
+    void SetCode(int code) { Code = code; }
+    void SetRegion(int region) { Region = region; }
+    void SetCountry(const AnsiString& country) { Country = country; }
+    void SetSite(const AnsiString& site) { Site = site; }
+    void SetCoordinate(const Location::TCoordinate& coordinate) { Coordinate = coordinate; }
+
+    int GetCode() const noexcept { return Code; }
+    int GetRegion() const noexcept { return Region; }
+    const AnsiString& GetCountry() const noexcept { return Country; }
+    const AnsiString& GetSite() const noexcept { return Site; }
+    const Location::TCoordinate& GetCoordinate() const noexcept { return Coordinate; }
+
+protected:
+    TTessiFormat() = default;
+
+    // A line break or a NUL in a name would split or cut a database line.
+    bool NamesFitOneLine() const noexcept;
+    bool CoordinateFinite() const noexcept;
+
+    int Code = 0;
+    int Region = 1;
+    AnsiString Country;
+    AnsiString Site;
+    Location::TCoordinate Coordinate;
+};
+
+} // namespace Meteo::Tessivar

@@ -1,0 +1,299 @@
+#include "MeteoData/Tessivar/Hourly.h"
+
+#include "MeteoData/Tessivar/HourlyInternal.h"
+#include "TestFiles.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+using namespace Meteo::Tessivar;
+using meteo_test::Snapshot;
+using meteo_test::TFaultyFileIo;
+using testing_support::Exists;
+using testing_support::MakeDirs;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace
+{
+
+THourlyValue Value(double v1, double v2, double v3, double v4, double v5, double v6)
+{
+    THourlyValue value;
+    value.SetValue1(v1);
+    value.SetValue2(v2);
+    value.SetValue3(v3);
+    value.SetValue4(v4);
+    value.SetValue5(v5);
+    value.SetValue6(v6);
+    return value;
+}
+
+// Tokyo as the importer leaves it before saving.
+void SetTokyo(THourly& record)
+{
+    record.SetRegion(5);
+    record.SetCode(0);
+    record.SetCountry("Japan");
+    record.SetSite("Tokyo");
+    Meteo::Location::TCoordinate coordinate;
+    coordinate.Latitude = 35.6895;
+    coordinate.Longitude = 139.6917;
+    coordinate.Altitude = 40.0;
+    record.SetCoordinate(coordinate);
+}
+
+const char* const TokyoTail = ",5,Japan,Tokyo,35.6895,139.692,40\r\n";
+
+class HourlySave : public ::testing::Test
+{
+protected:
+    // The Meteo folder as the importer passes it, with its final separator.
+    AnsiString Folder() const { return dir.Path() + "/"; }
+    std::string Index() const { return dir / "Vodiv_USER_Hourly.CSV"; }
+    std::string Data(int n) const { return dir / ("Hourly/" + std::to_string(n) + ".CSV"); }
+
+    TempDir dir;
+    THourly record;
+};
+
+TEST(TessiFormat, NewRecordHoldsTheDefaults)
+{
+    THourly record;
+    EXPECT_EQ(record.GetCode(), 0);
+    EXPECT_EQ(record.GetRegion(), 1);
+    EXPECT_TRUE(record.GetCountry().empty());
+    EXPECT_TRUE(record.GetSite().empty());
+    EXPECT_EQ(record.GetCoordinate().Latitude, 0.0);
+    EXPECT_EQ(record.GetCoordinate().Longitude, 0.0);
+    EXPECT_EQ(record.GetCoordinate().Altitude, 0.0);
+    EXPECT_TRUE(record.GetRecords().empty());
+}
+
+TEST_F(HourlySave, FirstSiteOfAnEmptyFolderIsNumberOne)
+{
+    SetTokyo(record);
+    for (int hour = 0; hour < 8760; ++hour)
+        record.Add(Value(0.512, 0.3, 0.125, 12.3, 2.1, hour));
+    ASSERT_TRUE(record.Save(Folder()));
+
+    const std::string data = ReadFile(Data(1));
+    EXPECT_EQ(CountLinesIn(data), 8760);
+    const std::string head = "0.512,0.3,0.125,12.3,2.1,0\r\n0.512,0.3,0.125,12.3,2.1,1\r\n";
+    const std::string tail = "\r\n0.512,0.3,0.125,12.3,2.1,8759\r\n";
+    EXPECT_TRUE(data.starts_with(head));
+    EXPECT_TRUE(data.ends_with(tail));
+    EXPECT_EQ(ReadFile(Index()), std::string("1") + TokyoTail);
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 3u); // the index, Hourly and 1.CSV
+}
+
+TEST_F(HourlySave, WritesNumbersWithAPointWhateverTheUserSeparator)
+{
+    testing_support::ScopedGlobalLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.Ok());
+    TDecimalSeparatorScope comma(',');
+    record.SetRegion(3);
+    record.SetCountry("New York");      // a blank alone is not quoted here
+    record.SetSite("Osaka, \"Kita\""); // a comma and quotes are
+    Meteo::Location::TCoordinate coordinate;
+    coordinate.Latitude = -33.8688;
+    coordinate.Longitude = -0.00001;
+    coordinate.Altitude = 1234567.0;
+    record.SetCoordinate(coordinate);
+    record.Add(Value(0.0, -3.5, 1234567.0, 0.0001, 35.681236, -0.0));
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(Data(1)), "0,-3.5,1.23457e+06,0.0001,35.6812,-0\r\n");
+    EXPECT_EQ(ReadFile(Index()),
+              "1,3,New York,\"Osaka, \"\"Kita\"\"\",-33.8688,-1e-05,1.23457e+06\r\n");
+}
+
+TEST_F(HourlySave, EmptyRecordStillGetsItsIndexLine)
+{
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(Data(1)), "");
+    EXPECT_EQ(ReadFile(Index()), std::string("1") + TokyoTail);
+}
+
+TEST_F(HourlySave, NumberIsTheIndexLineCountPlusOne)
+{
+    const struct
+    {
+        const char* Index;
+        int Number;
+        const char* Break; // what goes between the old index and the new line
+    } cases[] = {
+        {"", 1, ""},
+        {"1,a\r\n2,b\r\n3,c\r\n4,d\r\n", 5, ""},
+        {"1,a\r\n2,b\r\n3,c\r\n4,d", 5, "\r\n"},
+        {"1,a\n2,b\n", 3, ""},
+        // An empty line is a line: the number follows the line count.
+        {"1,a\r\n\r\n", 3, ""},
+        {"1,a\r", 2, "\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir folder;
+        WriteFile(folder / "Vodiv_USER_Hourly.CSV", c.Index);
+        THourly site;
+        SetTokyo(site);
+        site.Add(Value(1, 2, 3, 4, 5, 6));
+        ASSERT_TRUE(site.Save(folder.Path() + "/")) << c.Index;
+        EXPECT_EQ(ReadFile(folder / "Vodiv_USER_Hourly.CSV"),
+                  c.Index + std::string(c.Break) + std::to_string(c.Number) + TokyoTail)
+            << c.Index;
+        EXPECT_EQ(ReadFile(folder / ("Hourly/" + std::to_string(c.Number) + ".CSV")),
+                  "1,2,3,4,5,6\r\n");
+        EXPECT_EQ(CountLines(folder / "Vodiv_USER_Hourly.CSV"), c.Number);
+    }
+}
+
+TEST_F(HourlySave, SecondSaveOfTheSameSiteGetsTheNextNumber)
+{
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(Index()), std::string("1") + TokyoTail + "2" + TokyoTail);
+    EXPECT_TRUE(Exists(Data(2)));
+}
+
+TEST_F(HourlySave, OrphanDataFileIsReplaced)
+{
+    WriteFile(Index(), "1,a\r\n2,b\r\n");
+    MakeDirs(dir / "Hourly");
+    WriteFile(Data(3), "left by a save that failed at the index\r\n");
+    SetTokyo(record);
+    record.Add(Value(1, 2, 3, 4, 5, 6));
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(Data(3)), "1,2,3,4,5,6\r\n");
+    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2,b\r\n3") + TokyoTail);
+}
+
+TEST_F(HourlySave, RefusesWithoutWritingAnything)
+{
+    const auto makeListed = [&]
+    {
+        // The index lost line 2, so its count names the listed site 3.
+        WriteFile(Index(), "1,a\r\n3,c\r\n");
+        MakeDirs(dir / "Hourly");
+        WriteFile(Data(3), "site three\r\n");
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* What;
+        std::function<void()> Prepare;
+        std::function<void(THourly&)> Change;
+    } cases[] = {
+        {"listed data file", makeListed, [](THourly&) {}},
+        {"listed data file, blanks in the index", [&]
+         {
+             WriteFile(Index(), "1,a\r\n 3 ,c\r\n");
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(3), "site three\r\n");
+         },
+         [](THourly&) {}},
+        {"index is a folder", [&] { MakeDirs(Index()); }, [](THourly&) {}},
+        {"line feed in the site", [] {}, [](THourly& r) { r.SetSite("Tok\nyo"); }},
+        {"carriage return in the country", [] {}, [](THourly& r) { r.SetCountry("Ja\rpan"); }},
+        {"NUL in the site", [] {}, [](THourly& r) { r.SetSite(std::string("To\0kyo", 6)); }},
+        {"value not finite", [] {},
+         [=](THourly& r) { r.Add(Value(1, 2, 3, nan, 5, 6)); }},
+        {"altitude not finite", [] {},
+         [](THourly& r)
+         {
+             Meteo::Location::TCoordinate c;
+             c.Altitude = std::numeric_limits<double>::infinity();
+             r.SetCoordinate(c);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        c.Prepare();
+        THourly site;
+        SetTokyo(site);
+        site.Add(Value(1, 2, 3, 4, 5, 6));
+        c.Change(site);
+        const auto before = Snapshot(dir.Path());
+        EXPECT_FALSE(site.Save(Folder())) << c.What;
+        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+    }
+}
+
+TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
+{
+    const struct
+    {
+        const char* What;
+        void (*Arm)(TFaultyFileIo&);
+        bool WithIndex;
+    } cases[] = {
+        {"index unreadable", [](TFaultyFileIo& io) { io.FailRead = "Vodiv_USER_Hourly.CSV"; },
+         true},
+        {"data file cannot be created", [](TFaultyFileIo& io) { io.FailOpen = ".tmp"; }, true},
+        {"data file write fails", [](TFaultyFileIo& io) { io.ShortWrite = ".tmp"; }, true},
+        {"data file close fails", [](TFaultyFileIo& io) { io.FailClose = ".tmp"; }, true},
+        {"rename fails", [](TFaultyFileIo& io) { io.FailRename = true; }, true},
+        {"index write fails", [](TFaultyFileIo& io) { io.ShortWrite = "Vodiv_USER_Hourly.CSV"; },
+         true},
+        {"new index write fails",
+         [](TFaultyFileIo& io) { io.ShortWrite = "Vodiv_USER_Hourly.CSV"; }, false},
+        {"index close fails", [](TFaultyFileIo& io) { io.FailClose = "Vodiv_USER_Hourly.CSV"; },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir / "Hourly");
+        if (c.WithIndex)
+            WriteFile(Index(), "1,Japan,Kobe\r\n2,Japan,Nara");
+        THourly site;
+        SetTokyo(site);
+        site.Add(Value(1, 2, 3, 4, 5, 6));
+        const auto before = Snapshot(dir.Path());
+        TFaultyFileIo io;
+        c.Arm(io);
+        TFileIoScope scope(io);
+        EXPECT_FALSE(site.Save(Folder())) << c.What;
+        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+    }
+}
+
+TEST_F(HourlySave, IndexThatCannotBeAppendedToKeepsTheCompleteDataFile)
+{
+    WriteFile(Index(), "1,a\r\n");
+    SetTokyo(record);
+    record.Add(Value(1, 2, 3, 4, 5, 6));
+    record.Add(Value(7, 8, 9, 10, 11, 12));
+    TFaultyFileIo io;
+    io.FailOpenForWrite = "Vodiv_USER_Hourly.CSV";
+    {
+        TFileIoScope scope(io);
+        EXPECT_FALSE(record.Save(Folder()));
+    }
+    EXPECT_EQ(ReadFile(Index()), "1,a\r\n");
+    EXPECT_EQ(ReadFile(Data(2)), "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n");
+    // The next save of number 2 takes the orphan's place.
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
+    EXPECT_EQ(Snapshot(dir / "Hourly").size(), 1u);
+}
+
+TEST_F(HourlySave, MissingMeteoFolderAnswersNo)
+{
+    SetTokyo(record);
+    EXPECT_FALSE(record.Save(dir / "missing/"));
+    WriteFile(dir / "file", "x");
+    EXPECT_FALSE(record.Save(dir / "file/")); // a path through a regular file
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 1u);
+}
+
+} // namespace

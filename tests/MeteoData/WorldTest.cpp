@@ -1,0 +1,296 @@
+#include "MeteoData/Tessivar/World.h"
+
+#include "TestFiles.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+using namespace Meteo::Tessivar;
+using meteo_test::Snapshot;
+using meteo_test::TFaultyFileIo;
+using testing_support::MakeDirs;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace
+{
+
+const char* const Files[] = {
+    "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV", "Nissha_USER.CSV",
+    "Tempkaiki_USER.CSV",   "Snow_USER.CSV",  "Aneal_USER.CSV", "Vodiv_USER.CSV",
+};
+
+void SetSite(TWorld& record, const AnsiString& site, double latitude, double longitude,
+             double altitude)
+{
+    record.SetRegion(5);
+    record.SetCode(0);
+    record.SetCountry("Japan");
+    record.SetSite(site);
+    Meteo::Location::TCoordinate coordinate;
+    coordinate.Latitude = latitude;
+    coordinate.Longitude = longitude;
+    coordinate.Altitude = altitude;
+    record.SetCoordinate(coordinate);
+}
+
+void SetTokyo(TWorld& record)
+{
+    SetSite(record, "Tokyo", 35.6895, 139.6917, 40.0);
+    const double temperature[12] = {5.2, 5.7, 8.7, 13.9, 18.2, 21.4,
+                                    25.0, 26.4, 22.8, 17.5, 12.1, 7.6};
+    for (int i = 0; i < 12; ++i)
+    {
+        record.SetTemperature(i, temperature[i]);
+        record.SetLtemp(i, temperature[i] - 4.0);
+        record.SetHtemp(i, temperature[i] + 4.0);
+        record.SetNissha(i, i + 0.5);
+    }
+}
+
+std::string Twelve(const std::string& value)
+{
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "," + value;
+    return text;
+}
+
+class WorldSave : public ::testing::Test
+{
+protected:
+    AnsiString Folder() const { return dir.Path() + "/"; }
+    std::string File(const char* name) const { return dir / name; }
+
+    TempDir dir;
+    TWorld record;
+};
+
+TEST(World, NewRecordHoldsTheFixedSeries)
+{
+    TWorld record;
+    EXPECT_EQ(record.GetRegion(), 1);
+    EXPECT_EQ(record.GetCode(), 0);
+    EXPECT_EQ(record.GetTemperature(), std::vector<double>(12, 0.0));
+    EXPECT_EQ(record.GetNissha(), std::vector<double>(12, 0.0));
+    EXPECT_EQ(record.GetTempkaiki(), (std::vector<double>{1.0, 45.0, 0.0}));
+    EXPECT_EQ(record.GetSnow(), std::vector<double>(12, 1.0));
+    EXPECT_EQ(record.GetAneal(), std::vector<double>(12, 1.0));
+}
+
+TEST(World, SetterOutsideTheSeriesRaisesAndChangesNothing)
+{
+    TWorld record;
+    EXPECT_THROW(record.SetTemperature(12, 9.0), std::out_of_range);
+    EXPECT_THROW(record.SetLtemp(-1, 9.0), std::out_of_range);
+    EXPECT_THROW(record.SetTempkaiki(3, 9.0), std::out_of_range);
+    EXPECT_EQ(record.GetTemperature(), std::vector<double>(12, 0.0));
+    EXPECT_EQ(record.GetLtemp(), std::vector<double>(12, 0.0));
+    EXPECT_EQ(record.GetTempkaiki(), (std::vector<double>{1.0, 45.0, 0.0}));
+    record.SetHtemp(11, 9.0);
+    EXPECT_EQ(record.GetHtemp()[11], 9.0);
+}
+
+TEST_F(WorldSave, FirstSaveCreatesTheEightFiles)
+{
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    const std::string position = "Tokyo,0,35,41,0,139,41,40";
+    EXPECT_EQ(ReadFile(File("Temperature_USER.CSV")),
+              position + ",5.20,5.70,8.70,13.90,18.20,21.40,25.00,26.40,22.80,17.50,12.10,7.60\r\n");
+    EXPECT_EQ(ReadFile(File("Ltemp_USER.CSV")),
+              position + ",1.20,1.70,4.70,9.90,14.20,17.40,21.00,22.40,18.80,13.50,8.10,3.60\r\n");
+    EXPECT_EQ(ReadFile(File("Htemp_USER.CSV")),
+              position +
+                  ",9.20,9.70,12.70,17.90,22.20,25.40,29.00,30.40,26.80,21.50,16.10,11.60\r\n");
+    EXPECT_EQ(ReadFile(File("Nissha_USER.CSV")),
+              position + ",0.50,1.50,2.50,3.50,4.50,5.50,6.50,7.50,8.50,9.50,10.50,11.50\r\n");
+    EXPECT_EQ(ReadFile(File("Tempkaiki_USER.CSV")), "Tokyo,1.00,45.00,0.00\r\n");
+    EXPECT_EQ(ReadFile(File("Snow_USER.CSV")), "Tokyo" + Twelve("1.00") + "\r\n");
+    EXPECT_EQ(ReadFile(File("Aneal_USER.CSV")), "Tokyo" + Twelve("1.00") + "\r\n");
+    EXPECT_EQ(ReadFile(File("Vodiv_USER.CSV")), "0,Tokyo,Japan,5,0,35,41,0,139,41,40\r\n");
+    // Exactly the eight files: the spectrum series is never written.
+    EXPECT_EQ(Snapshot(dir.Path()).size(), 8u);
+}
+
+TEST_F(WorldSave, EachSaveAppendsOneLinePerFile)
+{
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    ASSERT_TRUE(record.Save(Folder()));
+    for (const char* name : Files)
+    {
+        const std::string text = ReadFile(File(name));
+        const std::string first = text.substr(0, text.find("\r\n") + 2);
+        EXPECT_EQ(text, first + first) << name;
+    }
+}
+
+TEST_F(WorldSave, LastLineWithoutBreakGetsOneBeforeTheNewLine)
+{
+    WriteFile(File("Snow_USER.CSV"), "Kobe,1.00");
+    WriteFile(File("Aneal_USER.CSV"), "Kobe,1.00\r\n");
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(File("Snow_USER.CSV")), "Kobe,1.00\r\nTokyo" + Twelve("1.00") + "\r\n");
+    EXPECT_EQ(ReadFile(File("Aneal_USER.CSV")), "Kobe,1.00\r\nTokyo" + Twelve("1.00") + "\r\n");
+}
+
+TEST(World, PositionFieldsCarrySignsAsFlags)
+{
+    const struct
+    {
+        double Latitude, Longitude;
+        const char* Fields;
+    } cases[] = {
+        {-33.8688, 151.2093, "1,33,52,0,151,12"},
+        {0.0, 0.0, "1,0,0,1,0,0"},
+        {35.999, -0.3, "0,35,59,1,0,17"},
+        {123.0, -0.95, "0,123,0,1,0,56"},
+    };
+    for (const auto& c : cases)
+    {
+        TWorld record;
+        SetSite(record, "S", c.Latitude, c.Longitude, -3.0);
+        EXPECT_EQ(record.RecordLine(0, nullptr, nullptr), "S," + std::string(c.Fields) + ",-3");
+        EXPECT_EQ(record.RecordLine(8, nullptr, nullptr),
+                  "0,S,Japan,5," + std::string(c.Fields) + ",-3");
+    }
+}
+
+TEST(World, ValuesAreRoundedToTwoDecimals)
+{
+    TWorld record;
+    SetSite(record, "S", 1.0, 1.0, 1234.5);
+    const double values[] = {0.0, -0.004, -0.005, 45.0, 0.125, -12.345, 2.675};
+    EXPECT_EQ(record.RecordLine(4, values, values + 7),
+              "S,0.00,0.00,-0.01,45.00,0.13,-12.35,2.67");
+    EXPECT_EQ(record.RecordLine(0, values, values + 1), "S,0,1,0,0,1,0,1234.5,0.00");
+}
+
+TEST(World, CommaTextQuotingFollowsTheUserSeparator)
+{
+    TWorld record;
+    SetSite(record, "New York", 40.7128, -74.006, 40.0);
+    record.SetCountry("United States");
+    const double values[] = {5.2, -0.5};
+    {
+        TDecimalSeparatorScope point('.');
+        EXPECT_EQ(record.RecordLine(1, values, values + 2),
+                  "\"New York\",0,40,42,1,74,0,40,5.20,-0.50");
+        EXPECT_EQ(record.RecordLine(8, nullptr, nullptr),
+                  "0,\"New York\",\"United States\",5,0,40,42,1,74,0,40");
+    }
+    {
+        TDecimalSeparatorScope comma(',');
+        EXPECT_EQ(record.RecordLine(1, values, values + 2),
+                  "\"New York\",0,40,42,1,74,0,40,\"5,20\",\"-0,50\"");
+        Meteo::Location::TCoordinate coordinate = record.GetCoordinate();
+        coordinate.Altitude = 12.5;
+        record.SetCoordinate(coordinate);
+        EXPECT_EQ(record.RecordLine(5, values, values + 1), "\"New York\",\"5,20\"");
+        EXPECT_EQ(record.RecordLine(8, nullptr, nullptr),
+                  "0,\"New York\",\"United States\",5,0,40,42,1,74,0,\"12,5\"");
+    }
+    // Shift-JIS for Tokyo: its bytes never cause quoting.
+    record.SetSite("\x93\x8c\x8b\x9e");
+    EXPECT_EQ(record.RecordLine(4, nullptr, nullptr), "\x93\x8c\x8b\x9e");
+}
+
+TEST_F(WorldSave, RefusesWithoutWritingAnything)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* What;
+        std::function<void(TWorld&)> Change;
+    } cases[] = {
+        {"line feed in the site", [](TWorld& r) { r.SetSite("Tok\nyo"); }},
+        {"carriage return in the country", [](TWorld& r) { r.SetCountry("Ja\rpan"); }},
+        {"NUL in the site", [](TWorld& r) { r.SetSite(std::string("To\0kyo", 6)); }},
+        {"value not finite", [=](TWorld& r) { r.SetNissha(11, nan); }},
+        {"altitude not finite", [=](TWorld& r) { SetSite(r, "Tokyo", 35.0, 139.0, inf); }},
+        {"latitude of 2^31 degrees", [](TWorld& r) { SetSite(r, "Tokyo", 2147483648.0, 1, 1); }},
+        {"longitude beyond 2^31 degrees", [](TWorld& r) { SetSite(r, "Tokyo", 1, -1e10, 1); }},
+    };
+    WriteFile(File("Vodiv_USER.CSV"), "0,Kobe,Japan,5,0,34,41,0,135,11,10\r\n");
+    const auto before = Snapshot(dir.Path());
+    for (const auto& c : cases)
+    {
+        TWorld site;
+        SetTokyo(site);
+        c.Change(site);
+        EXPECT_FALSE(site.Save(Folder())) << c.What;
+        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+    }
+}
+
+TEST_F(WorldSave, FileThatCannotBeOpenedChangesNoFile)
+{
+    // A folder where the third file belongs: the first two get created first.
+    MakeDirs(File("Htemp_USER.CSV"));
+    const auto before = Snapshot(dir.Path());
+    SetTokyo(record);
+    EXPECT_FALSE(record.Save(Folder()));
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_FALSE(record.Save(dir / "missing/"));
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
+TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
+{
+    const struct
+    {
+        const char* What;
+        void (*Arm)(TFaultyFileIo&);
+    } cases[] = {
+        {"open of the third file fails",
+         [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
+        {"open of the site list fails",
+         [](TFaultyFileIo& io) { io.FailOpenForWrite = "Vodiv_USER.CSV"; }},
+        {"write of the seventh file fails",
+         [](TFaultyFileIo& io) { io.ShortWrite = "Aneal_USER.CSV"; }},
+        {"write of the site list fails",
+         [](TFaultyFileIo& io) { io.ShortWrite = "Vodiv_USER.CSV"; }},
+        {"close of the first file fails",
+         [](TFaultyFileIo& io) { io.FailClose = "Temperature_USER.CSV"; }},
+        {"close of the site list fails",
+         [](TFaultyFileIo& io) { io.FailClose = "Vodiv_USER.CSV"; }},
+    };
+    for (const bool withDatabase : {false, true})
+    {
+        for (const auto& c : cases)
+        {
+            std::filesystem::remove_all(dir.Path());
+            MakeDirs(dir.Path());
+            if (withDatabase)
+            {
+                // Some files hold earlier sites, one without its final break.
+                TWorld kobe;
+                SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
+                ASSERT_TRUE(kobe.Save(Folder()));
+                WriteFile(File("Snow_USER.CSV"), "Kobe,1.00");
+                std::filesystem::remove(File("Nissha_USER.CSV"));
+            }
+            const auto before = Snapshot(dir.Path());
+            SetTokyo(record);
+            TFaultyFileIo io;
+            c.Arm(io);
+            {
+                TFileIoScope scope(io);
+                EXPECT_FALSE(record.Save(Folder())) << c.What << " " << withDatabase;
+            }
+            EXPECT_EQ(Snapshot(dir.Path()), before) << c.What << " " << withDatabase;
+        }
+    }
+}
+
+} // namespace

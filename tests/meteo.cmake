@@ -1,0 +1,1 @@
+tessivar_add_tests(meteo_tests MeteoData meteo test_support)
