@@ -1,13 +1,10 @@
 #include "platform/Components.h"
 
 #include <algorithm>
-#include <charconv>
 
 void RaiseListIndexError(int index)
 {
-    char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-    throw EListError("List index out of bounds (" + std::string(digits, end) + ")");
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
 }
 
 TComponent::TComponent(TComponent* owner)

@@ -5,16 +5,27 @@
 #include <memory>
 #include <string>
 
+// What every INI file of the class library answers: one value at a time.
+class TCustomIniFile
+{
+public:
+    virtual ~TCustomIniFile() = default;
+    virtual AnsiString ReadString(const AnsiString& section, const AnsiString& key,
+                                  const AnsiString& defaultValue) const = 0;
+    virtual void WriteString(const AnsiString& section, const AnsiString& key,
+                             const AnsiString& value) = 0;
+};
+
 // Loads the whole file when created (a missing file, or a name that does not
 // convert, reads as empty); reads and writes happen in memory until UpdateFile
 // writes everything back. The file name is a composed path (NativePath). The
 // parser and its rules are those of the profile functions (IniDocument.h),
 // and writing back keeps every line that was not written to.
-class TMemIniFile
+class TMemIniFile : public TCustomIniFile
 {
 public:
     explicit TMemIniFile(const AnsiString& fileName);
-    ~TMemIniFile();
+    ~TMemIniFile() override;
     TMemIniFile(const TMemIniFile&) = delete;
     TMemIniFile& operator=(const TMemIniFile&) = delete;
 
@@ -23,13 +34,14 @@ public:
     // The value, or defaultValue when the section or key is missing. Quotes
     // around a value are kept.
     AnsiString ReadString(const AnsiString& section, const AnsiString& key,
-                          const AnsiString& defaultValue) const;
+                          const AnsiString& defaultValue) const override;
     // The value by StrToIntDef, or defaultValue when missing or no number.
     int ReadInteger(const AnsiString& section, const AnsiString& key, int defaultValue) const;
     // As TIniDocument::Set: a LF in the value is stored as the two characters
     // "\n" (and read back so), a CR dropped; a name that would not read back
     // as itself is not written.
-    void WriteString(const AnsiString& section, const AnsiString& key, const AnsiString& value);
+    void WriteString(const AnsiString& section, const AnsiString& key,
+                     const AnsiString& value) override;
     bool SectionExists(const AnsiString& section) const;
     bool ValueExists(const AnsiString& section, const AnsiString& key) const;
 
