@@ -1,8 +1,6 @@
 #include "platform/ExtCtrls.h"
 
-TLabeledEdit::TLabeledEdit(TComponent* owner) : TCustomEdit(owner), label_(new TBoundLabel(this))
-{
-}
+TLabeledEdit::TLabeledEdit(TComponent* owner) : TCustomEdit(owner), label_(new TBoundLabel(this)) {}
 
 void TLabeledEdit::SetParent(TWinControl* parent)
 {

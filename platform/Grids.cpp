@@ -76,7 +76,8 @@ void TStringGrid::Resize(int colCount, int rowCount)
     {
         for (int col = 0; col < std::min(colCount, colCount_); ++col)
         {
-            cells[CellIndex(col, row, colCount)] = std::move(cells_[CellIndex(col, row, colCount_)]);
+            cells[CellIndex(col, row, colCount)] =
+                std::move(cells_[CellIndex(col, row, colCount_)]);
         }
     }
     cells_ = std::move(cells);

@@ -1,5 +1,7 @@
 #include "Localization/Customtranslation.h"
 
+#include "Localization/Componentstring.h"
+
 #include "platform/Files.h"
 #include "platform/IniFiles.h"
 #include "platform/Paths.h"
@@ -107,24 +109,24 @@ void TCustomTransString::SaveSetting()
     }
 }
 
-bool TCustomTransString::LoadComponent(const AnsiString& /*section*/, TComponent* /*component*/)
+bool TCustomTransString::LoadComponent(const AnsiString& section, TComponent* component)
 {
-    return false;
+    return LoadComponentFile(GetFilePath(), section, component);
 }
 
-bool TCustomTransString::SaveComponent(const AnsiString& /*section*/, TComponent* /*component*/)
+bool TCustomTransString::SaveComponent(const AnsiString& section, TComponent* component)
 {
-    return false;
+    return SaveComponentFile(GetFilePath(), section, component);
 }
 
-bool TCustomTransString::LoadForm(const AnsiString& /*section*/, TForm* /*form*/)
+bool TCustomTransString::LoadForm(const AnsiString& section, TForm* form)
 {
-    return false;
+    return LoadFormFile(GetFilePath(), section, form);
 }
 
-bool TCustomTransString::SaveForm(const AnsiString& /*section*/, TForm* /*form*/)
+bool TCustomTransString::SaveForm(const AnsiString& section, TForm* form)
 {
-    return false;
+    return SaveFormFile(GetFilePath(), section, form);
 }
 
 AnsiString TCustomTransString::ReadString(const AnsiString& section, const AnsiString& key,

@@ -54,8 +54,10 @@ public:
     virtual AnsiString GetFilePath();
     virtual void LoadSetting();
     virtual void SaveSetting();
-    // The component texts of the language file; they answer no until the
-    // component texts are built.
+    // The component texts of the language file (GetFilePath), section by
+    // section: a component with all it owns, or a form's caption and hint.
+    // Loading answers no when the file is missing; saving creates the file's
+    // folder first.
     virtual bool LoadComponent(const AnsiString& section, TComponent* component);
     virtual bool SaveComponent(const AnsiString& section, TComponent* component);
     virtual bool LoadForm(const AnsiString& section, TForm* form);

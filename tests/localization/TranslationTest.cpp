@@ -121,17 +121,6 @@ TEST(SettingsTest, ReadStringAndForceDirectory)
     EXPECT_TRUE(t.ForceDirectory());
 }
 
-TEST(SettingsTest, ComponentOperationsAnswerNoForNow)
-{
-    TProgramLayout layout;
-    layout.WriteLanguageFile("[TFormMain]\n");
-    Translation::TTransString t;
-    EXPECT_FALSE(t.LoadComponent("TFormMain", nullptr));
-    EXPECT_FALSE(t.SaveComponent("TFormMain", nullptr));
-    EXPECT_FALSE(t.LoadForm("TFormMain", nullptr));
-    EXPECT_FALSE(t.SaveForm("TFormMain", nullptr));
-}
-
 TEST(TranslationTest, LanguageFileBeatsOverrideFileBeatsBuiltIn)
 {
     TProgramLayout layout;

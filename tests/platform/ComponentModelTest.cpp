@@ -175,9 +175,9 @@ TEST(ControlState, StateChangesReachTheObserverWithoutAWindow)
         EXPECT_EQ(control, &edit);
         changes.push_back(change);
     }
-    EXPECT_EQ(changes, (std::vector<TControlChange>{TControlChange::Text, TControlChange::Style,
-                                                     TControlChange::Bounds,
-                                                     TControlChange::Anchors}));
+    EXPECT_EQ(changes,
+              (std::vector<TControlChange>{TControlChange::Text, TControlChange::Style,
+                                           TControlChange::Bounds, TControlChange::Anchors}));
 }
 
 TEST(ControlState, ClientSizeIsTheSizeLessTheFrame)

@@ -1,0 +1,1 @@
+tessivar_add_tests(componentstring_tests componentstring localization test_support)
