@@ -1,1 +1,1 @@
-tessivar_add_tests(meteo_tests MeteoData meteo test_support)
+tessivar_add_tests(meteo_tests MeteoData meteo localization_test_support test_support)

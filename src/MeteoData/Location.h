@@ -41,8 +41,14 @@ public:
 void SplitDegreesMinutes(double value, unsigned int& degree, int& minute) noexcept;
 bool DegreesMinutesRepresentable(double value) noexcept;
 
-// Region codes: 0 none, 1 North America ... 6 Oceania. The list position plus
-// one is the code, without any check.
+// Region codes: 0 none, 1 North America ... 6 Oceania. The names of 1 to 6
+// come from the program catalogue, read at every call; 0 is the empty text and
+// any other code "Invalid Region" (a negative code arrives as a large one).
+AnsiString RegionName(unsigned int code);
+// Clears list, then adds the names of codes 1 to 6 in code order.
+void FillRegionNames(TStrings& list);
+
+// The list position plus one, without any check (-1, no selection, gives 0).
 inline int RegionCodeFromIndex(int index) noexcept
 {
     return index + 1;
