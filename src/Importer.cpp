@@ -1,0 +1,240 @@
+#include "Importer.h"
+
+#include "MeteoData/Tessivar/HourlyInternal.h"
+#include "MeteoData/Tessivar/TessiFormat.h"
+#include "platform/Classes.h"
+#include "platform/Files.h"
+#include "platform/SysUtils.h"
+
+#include <charconv>
+#include <optional>
+
+namespace Meteo::Import
+{
+
+namespace
+{
+
+const char* const CountryListName = "CountryList.dat";
+
+// Until the format table is wired in, no type has readers.
+class TFormatTableReaders : public IReaderFactory
+{
+public:
+    std::unique_ptr<IHeader> CreateHeader(int) override { return nullptr; }
+    std::unique_ptr<IFormat> CreateFormat(int) override { return nullptr; }
+};
+
+// Format list position 0 to 2 is type 1 to 3; any other position is 4.
+int TypeFromIndex(int index) noexcept
+{
+    return index >= 0 && index <= 2 ? index + 1 : 4;
+}
+
+TFormatTableReaders formatTableReaders;
+IReaderFactory* currentReaders = &formatTableReaders;
+
+bool ComposedFileExists(const AnsiString& path)
+{
+    const std::optional<FsPath> fsPath = NativePath(path);
+    return fsPath && FileExists(*fsPath);
+}
+
+// Blanks around the digits are allowed; anything else that is not a decimal
+// int gives 0.
+int CodeOf(const AnsiString& field) noexcept
+{
+    const AnsiString text = Trim(field);
+    int code = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, code);
+    return error == std::errc() && end == last ? code : 0;
+}
+
+// Quoted only where the strict reading rule would otherwise cut or unquote
+// the name, so that every other name stays byte for byte as typed.
+AnsiString CountryField(const AnsiString& name)
+{
+    if (name.find(',') != AnsiString::npos || (!name.empty() && name.front() == '"'))
+        return Tessivar::Enclose(Tessivar::EscapeQuotes(name));
+    return name;
+}
+
+} // namespace
+
+IReaderFactory& Readers() noexcept
+{
+    return *currentReaders;
+}
+
+TReaderFactoryScope::TReaderFactoryScope(IReaderFactory& factory) noexcept
+    : previous_(currentReaders)
+{
+    currentReaders = &factory;
+}
+
+TReaderFactoryScope::~TReaderFactoryScope()
+{
+    currentReaders = previous_;
+}
+
+bool TImporter::LoadCountryList()
+{
+    const AnsiString meteoFolder = GetMeteoFolder();
+    if (!meteoFolder.empty() && ComposedFileExists(meteoFolder + CountryListName))
+    {
+        // No fall-back to the program folder's copy: that would be written
+        // over the user's list at the next import.
+        const bool read = ReadCountryList(meteoFolder + CountryListName);
+        if (!read)
+            keepMeteoCountryList_ = true;
+        return read;
+    }
+    const AnsiString programFolder = ProgramFolder();
+    if (programFolder.empty())
+        return false;
+    return ReadCountryList(programFolder + CountryListName);
+}
+
+bool TImporter::ReadCountryList(const AnsiString& path)
+{
+    const std::optional<FsPath> fsPath = NativePath(path);
+    if (!fsPath)
+        return false;
+    TStringList lines;
+    try
+    {
+        lines.LoadFromFile(*fsPath);
+    }
+    catch (const Exception&)
+    {
+        return false;
+    }
+
+    std::map<AnsiString, int> countries;
+    TStringList fields;
+    fields.Delimiter = ',';
+    fields.QuoteChar = '"';
+    fields.StrictDelimiter = true;
+    for (const AnsiString& line : lines.Items())
+    {
+        fields.SetDelimitedText(line);
+        if (fields.Count() == 0)
+            continue;
+        // The first line that holds a name decides its code.
+        countries.emplace(fields[0], fields.Count() > 1 ? CodeOf(fields[1]) : 0);
+    }
+    Countries = std::move(countries);
+    return true;
+}
+
+void TImporter::GetCountryNames(TStrings& list) const
+{
+    TStringList names;
+    for (const auto& [name, code] : Countries)
+        names.Add(name);
+    list.Assign(names);
+}
+
+void TImporter::AddCountry(const AnsiString& name)
+{
+    if (name.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos)
+        return;
+    Countries.emplace(name, 0);
+}
+
+void TImporter::SaveCountryList()
+{
+    if (keepMeteoCountryList_)
+        return;
+    const AnsiString meteoFolder = GetMeteoFolder();
+    if (!meteoFolder.empty())
+        WriteCountryList(meteoFolder + CountryListName);
+}
+
+void TImporter::WriteCountryList(const AnsiString& path) const
+{
+    const std::optional<FsPath> fsPath = NativePath(path);
+    if (!fsPath)
+        return;
+    AnsiString text;
+    for (const auto& [name, code] : Countries)
+    {
+        text += CountryField(name);
+        text += ',';
+        text += IntToStr(code);
+        text += "\r\n";
+    }
+    ReplaceFile(*fsPath, text);
+}
+
+bool TImporter::ReadHeaderFile(int position, const AnsiString& path)
+{
+    return ReadHeader(TypeFromIndex(position), path);
+}
+
+bool TImporter::ReadHeader(int type, const AnsiString& path)
+{
+    const std::unique_ptr<IHeader> header = Readers().CreateHeader(type);
+    if (!header || !header->Read(path))
+        return false;
+    // All three are asked before anything is stored, so that a getter that
+    // throws leaves the location as it was.
+    const Location::TCoordinate coordinate = header->GetCoordinate();
+    AnsiString site = header->GetName();
+    const double timeZone = header->GetTimeZone();
+    static_cast<Location::TCoordinate&>(Location) = coordinate;
+    Location.Site = std::move(site);
+    Location.TimeZone = timeZone;
+    return true;
+}
+
+bool TImporter::ImportFile(int position, const AnsiString& path)
+{
+    return Import(TypeFromIndex(position), path);
+}
+
+bool TImporter::Import(int type, const AnsiString& path)
+{
+    // Declared in this order, the record goes before the reader on every path.
+    const std::unique_ptr<IFormat> format = Readers().CreateFormat(type);
+    if (!format || !format->Read(path))
+        return false;
+    const std::unique_ptr<Tessivar::TTessiFormat> record = format->Convert();
+    if (!record)
+        return false;
+    record->SetRegion(Location.Region);
+    record->SetCode(0);
+    record->SetCountry(Location.Country);
+    record->SetSite(Location.Site);
+    record->SetCoordinate(Location);
+    const AnsiString meteoFolder = GetMeteoFolder();
+    if (meteoFolder.empty())
+        return false;
+    return record->Save(meteoFolder);
+}
+
+AnsiString GetSuiteFolder()
+{
+    const AnsiString documents = DocumentsFolder();
+    if (documents.empty())
+        return AnsiString();
+    const AnsiString programFolder = ProgramFolder();
+    const bool japanese =
+        !programFolder.empty() && ComposedFileExists(programFolder + "Lang/japanese.ini");
+    return Format(japanese ? "%s\\Tessivar 4.3" : "%s\\Tessivar ver. 4.3E", {documents});
+}
+
+AnsiString GetMeteoFolder()
+{
+    const AnsiString suiteFolder = GetSuiteFolder();
+    if (suiteFolder.empty())
+        return AnsiString();
+    const AnsiString meteoFolder = suiteFolder + "\\Meteo" + "\\";
+    // Not tested: a folder that cannot be made shows up as a failing read or write.
+    if (const std::optional<FsPath> fsPath = NativePath(meteoFolder))
+        ForceDirectories(*fsPath);
+    return meteoFolder;
+}
+
+} // namespace Meteo::Import

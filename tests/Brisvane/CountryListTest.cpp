@@ -1,0 +1,315 @@
+#include "Importer.h"
+
+#include "ImporterTestSupport.h"
+#include "platform/Classes.h"
+#include "support/ScopedCodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+
+using Meteo::Import::TImporter;
+using testing_support::Exists;
+using testing_support::MakeDirs;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace
+{
+
+using TMap = std::map<AnsiString, int>;
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file that exists and cannot be read: larger than any file the class
+// library reads whole. Sparse, so it costs nothing.
+void WriteUnreadable(const std::string& path)
+{
+    WriteFile(path, "JAPAN,81\r\n");
+    std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
+}
+
+TEST(CountryListRead, FirstLineOfANameDecidesAndExtraFieldsAreDropped)
+{
+    for (const char* lineEnd : {"\r\n", "\n", "\r"})
+    {
+        SCOPED_TRACE(testing::PrintToString(lineEnd));
+        TempDir dir;
+        const std::string e = lineEnd;
+        WriteFile(dir / "CountryList.dat",
+                  "JAPAN,81" + e + e + "FRANCE" + e + "JAPAN,82" + e + "SPAIN,x,y" + e);
+        TImporter importer;
+        ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+        EXPECT_EQ(importer.Countries, (TMap{{"FRANCE", 0}, {"JAPAN", 81}, {"SPAIN", 0}}));
+
+        importer.WriteCountryList(dir / "Written.dat");
+        EXPECT_EQ(ReadFile(dir / "Written.dat"), "FRANCE,0\r\nJAPAN,81\r\nSPAIN,0\r\n");
+    }
+}
+
+TEST(CountryListRead, CodesAreDecimalIntsOrZero)
+{
+    struct Case
+    {
+        const char* Line;
+        int Code;
+    };
+    const Case cases[] = {
+        {"A,-3", -3},          {"B, 7 ", 7},    {"C,abc", 0},          {"D,12abc", 0},
+        {"E,$10", 0},          {"F,", 0},       {"G,2147483647", 2147483647},
+        {"H,2147483648", 0},   {"I,1.5", 0},
+    };
+    TempDir dir;
+    std::string text;
+    for (const Case& c : cases)
+        text += std::string(c.Line) + "\r\n";
+    WriteFile(dir / "CountryList.dat", text);
+    TImporter importer;
+    ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+    for (const Case& c : cases)
+    {
+        const AnsiString name(c.Line, 1);
+        ASSERT_EQ(importer.Countries.count(name), 1u) << c.Line;
+        EXPECT_EQ(importer.Countries.at(name), c.Code) << c.Line;
+    }
+}
+
+TEST(CountryListRead, NamesKeepTheirBlanksAndSortByBytes)
+{
+    TempDir dir;
+    WriteFile(dir / "CountryList.dat",
+              "italy,1\r\nITALYX,2\r\n ITALY ,3\r\nITALY,4\r\n\xC3\x89IRE,5\r\n");
+    TImporter importer;
+    ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+    importer.WriteCountryList(dir / "Written.dat");
+    // Blanks before capitals, capitals before small letters, a prefix first,
+    // bytes above 0x7F last.
+    EXPECT_EQ(ReadFile(dir / "Written.dat"),
+              " ITALY ,3\r\nITALY,4\r\nITALYX,2\r\nitaly,1\r\n\xC3\x89IRE,5\r\n");
+}
+
+TEST(CountryListRead, AFileThatCannotBeReadLeavesTheMapAlone)
+{
+    TempDir dir;
+    WriteFile(dir / "plain", "x");
+    MakeDirs(dir / "folder.dat");
+    WriteUnreadable(dir / "huge.dat");
+    for (const std::string& path :
+         {dir / "missing.dat", dir / "plain/CountryList.dat", dir / "folder.dat", dir / "huge.dat"})
+    {
+        SCOPED_TRACE(path);
+        TImporter importer;
+        importer.Countries = {{"JAPAN", 81}};
+        EXPECT_FALSE(importer.ReadCountryList(path));
+        EXPECT_EQ(importer.Countries, (TMap{{"JAPAN", 81}}));
+    }
+}
+
+// Each name reads back as it was written; only names that the reading rule
+// would cut or unquote are quoted.
+TEST(CountryListWrite, NamesRoundTripAndOnlyCommasAndLeadingQuotesAreQuoted)
+{
+    struct Case
+    {
+        AnsiString Name;
+        AnsiString Line;
+    };
+    const Case cases[] = {
+        {"JAPAN", "JAPAN,0"},
+        {"KOREA, REPUBLIC OF", "\"KOREA, REPUBLIC OF\",0"},
+        {"\"QUOTED\" LAND", "\"\"\"QUOTED\"\" LAND\",0"},
+        {"\"", "\"\"\"\",0"},
+        {"CÔTE \"D\" IVOIRE", "CÔTE \"D\" IVOIRE,0"},
+        {"A\"B,C", "\"A\"\"B,C\",0"},
+        {" LEADING AND TRAILING ", " LEADING AND TRAILING ,0"},
+        {"", ",0"},
+    };
+    TempDir dir;
+    TImporter importer;
+    AnsiString expected;
+    for (const Case& c : cases)
+        importer.Countries.emplace(c.Name, 0);
+    for (const auto& [name, code] : importer.Countries)
+    {
+        for (const Case& c : cases)
+            if (c.Name == name)
+                expected += c.Line + "\r\n";
+    }
+    importer.WriteCountryList(dir / "CountryList.dat");
+    EXPECT_EQ(ReadFile(dir / "CountryList.dat"), expected);
+
+    TImporter reader;
+    ASSERT_TRUE(reader.ReadCountryList(dir / "CountryList.dat"));
+    EXPECT_EQ(reader.Countries, importer.Countries);
+}
+
+TEST(CountryListWrite, ShiftJisNamesStayByteForByte)
+{
+    testing_support::ScopedCodePage cp932(TCodePage::Cp932);
+    // 表 and ソ end in the byte of "\", and 日本 has no ASCII byte at all.
+    const AnsiString names[] = {"\x95\x5C\x8E\xA6", "\x83\x5C\x83\x8A", "\x93\xFA\x96\x7B"};
+    TempDir dir;
+    TImporter importer;
+    for (const AnsiString& name : names)
+        importer.AddCountry(name);
+    importer.WriteCountryList(dir / "CountryList.dat");
+    EXPECT_EQ(ReadFile(dir / "CountryList.dat"),
+              "\x83\x5C\x83\x8A,0\r\n\x93\xFA\x96\x7B,0\r\n\x95\x5C\x8E\xA6,0\r\n");
+
+    TImporter reader;
+    ASSERT_TRUE(reader.ReadCountryList(dir / "CountryList.dat"));
+    EXPECT_EQ(reader.Countries, importer.Countries);
+}
+
+TEST(CountryListWrite, AFailedWriteChangesNothingAndLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    MakeDirs(dir / "CountryList.dat");
+    TImporter importer;
+    importer.Countries = {{"JAPAN", 81}};
+    importer.WriteCountryList(dir / "CountryList.dat");
+    importer.WriteCountryList(dir / "missing/CountryList.dat");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"CountryList.dat"});
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "CountryList.dat"));
+    EXPECT_EQ(importer.Countries, (TMap{{"JAPAN", 81}}));
+}
+
+TEST(CountryListWrite, ReplacesTheWholeFile)
+{
+    TempDir dir;
+    WriteFile(dir / "CountryList.dat", "OLD,1\r\nOLDER,2\r\nOLDEST,3\r\n");
+    TImporter importer;
+    importer.AddCountry("NEW");
+    importer.WriteCountryList(dir / "CountryList.dat");
+    EXPECT_EQ(ReadFile(dir / "CountryList.dat"), "NEW,0\r\n");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"CountryList.dat"});
+
+    importer.Countries.clear();
+    importer.WriteCountryList(dir / "CountryList.dat");
+    EXPECT_EQ(ReadFile(dir / "CountryList.dat"), "");
+}
+
+TEST(CountryList, AddCountryKeepsAnExistingCodeAndRefusesLineBreaks)
+{
+    TImporter importer;
+    importer.Countries = {{"JAPAN", 81}};
+    importer.AddCountry("JAPAN");
+    importer.AddCountry("japan");
+    importer.AddCountry("FRANCE");
+    for (const AnsiString& broken :
+         {AnsiString("A\r\nB,5"), AnsiString("C\nD"), AnsiString("E\rF"), AnsiString("G\0H", 3)})
+        importer.AddCountry(broken);
+    EXPECT_EQ(importer.Countries, (TMap{{"FRANCE", 0}, {"JAPAN", 81}, {"japan", 0}}));
+}
+
+TEST(CountryList, GetCountryNamesReplacesTheListInMapOrder)
+{
+    TImporter importer;
+    importer.Countries = {{"SPAIN", 0}, {"FRANCE", 33}, {"JAPAN", 81}};
+    TStringList list;
+    list.Add("OLD");
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    importer.GetCountryNames(list);
+    EXPECT_EQ(list.Items(), (std::vector<AnsiString>{"FRANCE", "JAPAN", "SPAIN"}));
+    EXPECT_GE(changes, 1);
+
+    importer.Countries.clear();
+    importer.GetCountryNames(list);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+// ---------------------------------------------------- the two copies
+
+class CountryListCopies : public ::testing::Test
+{
+protected:
+    std::string MeteoCopy() const { return folders.Meteo() + "/CountryList.dat"; }
+    std::string ProgramCopy() const { return folders.Program() + "/CountryList.dat"; }
+
+    importer_test::TUserFolders folders;
+    TImporter importer;
+};
+
+TEST_F(CountryListCopies, NoCopyAnywhereGivesAnEmptyMapAndTheFirstSaveWritesTheTypedCountry)
+{
+    EXPECT_FALSE(importer.LoadCountryList());
+    EXPECT_TRUE(importer.Countries.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folders.Meteo()));
+
+    importer.AddCountry("JAPAN");
+    importer.SaveCountryList();
+    EXPECT_EQ(ReadFile(MeteoCopy()), "JAPAN,0\r\n");
+    EXPECT_FALSE(Exists(ProgramCopy()));
+}
+
+TEST_F(CountryListCopies, TheProgramCopyIsReadWhileNoMeteoCopyExistsAndNeverWritten)
+{
+    WriteFile(ProgramCopy(), "JAPAN,81\r\nFRANCE,33\r\n");
+    ASSERT_TRUE(importer.LoadCountryList());
+    EXPECT_EQ(importer.Countries, (TMap{{"FRANCE", 33}, {"JAPAN", 81}}));
+
+    importer.AddCountry("SPAIN");
+    importer.SaveCountryList();
+    EXPECT_EQ(ReadFile(MeteoCopy()), "FRANCE,33\r\nJAPAN,81\r\nSPAIN,0\r\n");
+    EXPECT_EQ(ReadFile(ProgramCopy()), "JAPAN,81\r\nFRANCE,33\r\n");
+
+    // The next start reads the Meteo copy.
+    WriteFile(ProgramCopy(), "ITALY,39\r\n");
+    TImporter next;
+    ASSERT_TRUE(next.LoadCountryList());
+    EXPECT_EQ(next.Countries, (TMap{{"FRANCE", 33}, {"JAPAN", 81}, {"SPAIN", 0}}));
+}
+
+TEST_F(CountryListCopies, AnEmptyMeteoCopyStillWinsOverTheProgramCopy)
+{
+    MakeDirs(folders.Meteo());
+    WriteFile(MeteoCopy(), "");
+    WriteFile(ProgramCopy(), "JAPAN,81\r\n");
+    EXPECT_TRUE(importer.LoadCountryList());
+    EXPECT_TRUE(importer.Countries.empty());
+}
+
+TEST_F(CountryListCopies, AnUnreadableMeteoCopyIsNeitherReplacedByTheProgramCopyNorOverwritten)
+{
+    MakeDirs(folders.Meteo());
+    WriteUnreadable(MeteoCopy());
+    WriteFile(ProgramCopy(), "FRANCE,33\r\n");
+    const auto before = std::filesystem::last_write_time(MeteoCopy());
+
+    EXPECT_FALSE(importer.LoadCountryList());
+    EXPECT_TRUE(importer.Countries.empty());
+
+    for (int click = 0; click < 2; ++click)
+    {
+        importer.AddCountry("SPAIN");
+        importer.SaveCountryList();
+    }
+    EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), (std::uintmax_t{64} << 20) + 1);
+    EXPECT_EQ(std::filesystem::last_write_time(MeteoCopy()), before);
+    EXPECT_EQ(ReadFile(ProgramCopy()), "FRANCE,33\r\n");
+    EXPECT_EQ(FolderEntries(folders.Meteo()), std::vector<std::string>{"CountryList.dat"});
+}
+
+TEST_F(CountryListCopies, AMeteoCopyThatIsAFolderLetsTheProgramCopyBeReadAndIsKept)
+{
+    MakeDirs(MeteoCopy());
+    WriteFile(ProgramCopy(), "FRANCE,33\r\n");
+    ASSERT_TRUE(importer.LoadCountryList());
+    EXPECT_EQ(importer.Countries, (TMap{{"FRANCE", 33}}));
+    importer.SaveCountryList();
+    EXPECT_TRUE(std::filesystem::is_directory(MeteoCopy()));
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "Importer.h"
+
+#include "ImporterTestSupport.h"
+#include "MeteoData/Tessivar/Hourly.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using importer_test::TFakeReaders;
+using importer_test::TThrowAt;
+using importer_test::TUserFolders;
+using Meteo::Import::TImporter;
+using testing_support::Exists;
+using testing_support::ReadFile;
+
+namespace
+{
+
+Meteo::Location::TCoordinate Coordinate(double latitude, double longitude, double altitude)
+{
+    Meteo::Location::TCoordinate coordinate;
+    coordinate.Latitude = latitude;
+    coordinate.Longitude = longitude;
+    coordinate.Altitude = altitude;
+    return coordinate;
+}
+
+// What the window leaves in the location before an import.
+void SetTokyo(Meteo::Location::TLocation& location)
+{
+    location.Region = 5;
+    location.Country = "JAPAN";
+    location.Site = "Tokyo";
+    static_cast<Meteo::Location::TCoordinate&>(location) = Coordinate(35.6895, 139.6917, 40.0);
+    location.TimeZone = 9.0;
+}
+
+void ExpectSameLocation(const Meteo::Location::TLocation& a, const Meteo::Location::TLocation& b)
+{
+    EXPECT_EQ(a.Latitude, b.Latitude);
+    EXPECT_EQ(a.Longitude, b.Longitude);
+    EXPECT_EQ(a.Altitude, b.Altitude);
+    EXPECT_EQ(a.Region, b.Region);
+    EXPECT_EQ(a.Country, b.Country);
+    EXPECT_EQ(a.Site, b.Site);
+    EXPECT_EQ(a.TimeZone, b.TimeZone);
+}
+
+class ImporterRoads : public ::testing::Test
+{
+protected:
+    TUserFolders folders;
+    TFakeReaders readers;
+    TImporter importer;
+};
+
+TEST_F(ImporterRoads, AHeaderReadTakesCoordinateSiteAndTimeZoneButNeverRegionOrCountry)
+{
+    importer.Location.Region = 3;
+    importer.Location.Country = "FRANCE";
+    importer.Location.Site = "Typed";
+    readers.Script.Coordinate = Coordinate(-33.8688, 151.2093, 58.0);
+    readers.Script.Name = "Sydney";
+    readers.Script.TimeZone = 10.0;
+
+    ASSERT_TRUE(importer.ReadHeader(3, "C:\\weather\\sydney.csv "));
+    EXPECT_EQ(importer.Location.Latitude, -33.8688);
+    EXPECT_EQ(importer.Location.Longitude, 151.2093);
+    EXPECT_EQ(importer.Location.Altitude, 58.0);
+    EXPECT_EQ(importer.Location.Site, "Sydney");
+    EXPECT_EQ(importer.Location.TimeZone, 10.0);
+    EXPECT_EQ(importer.Location.Region, 3);
+    EXPECT_EQ(importer.Location.Country, "FRANCE");
+
+    EXPECT_EQ(readers.Log.Types, std::vector<int>{3});
+    EXPECT_EQ(readers.Log.Paths, std::vector<AnsiString>{"C:\\weather\\sydney.csv "});
+    EXPECT_EQ(readers.Log.Calls, (std::vector<std::string>{"Read", "GetCoordinate", "GetName",
+                                                           "GetTimeZone", "~header"}));
+}
+
+TEST_F(ImporterRoads, AHeaderThatIsNotReadLeavesTheLocationExactlyAsItWas)
+{
+    struct Case
+    {
+        const char* Name;
+        bool ReadAnswer;
+        bool NoHeader;
+        TThrowAt ThrowAt;
+    };
+    const Case cases[] = {
+        {"reader answers no", false, false, TThrowAt::Nowhere},
+        {"no reader for the type", true, true, TThrowAt::Nowhere},
+        {"read throws", true, false, TThrowAt::Read},
+        {"getter throws", true, false, TThrowAt::Getter},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        SetTokyo(importer.Location);
+        const Meteo::Location::TLocation before = importer.Location;
+        readers.Script.ReadAnswer = c.ReadAnswer;
+        readers.Script.NoHeader = c.NoHeader;
+        readers.Script.ThrowAt = c.ThrowAt;
+        readers.Script.Coordinate = Coordinate(1.0, 2.0, 3.0);
+        readers.Script.Name = "Header";
+        if (c.ThrowAt == TThrowAt::Nowhere)
+            EXPECT_FALSE(importer.ReadHeader(7, "file.dat"));
+        else
+            EXPECT_THROW(importer.ReadHeader(1, "file.dat"), std::runtime_error);
+        ExpectSameLocation(importer.Location, before);
+        EXPECT_EQ(readers.Log.Alive, 0);
+    }
+}
+
+TEST_F(ImporterRoads, WindowPositionsMapToFormatTypes)
+{
+    const std::pair<int, int> positions[] = {{0, 1}, {1, 2}, {2, 3}, {-1, 4}, {3, 4}};
+    for (const auto& [position, type] : positions)
+    {
+        SCOPED_TRACE(position);
+        readers.Log.Types.clear();
+        importer.ReadHeaderFile(position, "a.dat");
+        importer.ImportFile(position, "a.dat");
+        EXPECT_EQ(readers.Log.Types, (std::vector<int>{type, type}));
+    }
+}
+
+TEST_F(ImporterRoads, AnImportSavesTheRecordWithTheUsersSiteIntoTheMeteoFolder)
+{
+    for (const bool saved : {true, false})
+    {
+        SCOPED_TRACE(saved);
+        readers.Log = {};
+        readers.Script.SaveAnswer = saved;
+        SetTokyo(importer.Location);
+
+        EXPECT_EQ(importer.Import(2, "D:/tmy file.csv"), saved);
+        EXPECT_EQ(readers.Log.Paths, std::vector<AnsiString>{"D:/tmy file.csv"});
+        EXPECT_EQ(readers.Log.Code, 0);
+        EXPECT_EQ(readers.Log.Region, 5);
+        EXPECT_EQ(readers.Log.Country, "JAPAN");
+        EXPECT_EQ(readers.Log.Site, "Tokyo");
+        EXPECT_EQ(readers.Log.Coordinate.Latitude, 35.6895);
+        EXPECT_EQ(readers.Log.Coordinate.Longitude, 139.6917);
+        EXPECT_EQ(readers.Log.Coordinate.Altitude, 40.0);
+        EXPECT_EQ(readers.Log.Folder, folders.Documents() + "\\Tessivar ver. 4.3E\\Meteo\\");
+        EXPECT_EQ(readers.Log.Calls,
+                  (std::vector<std::string>{"Read", "Convert", "Save", "~record", "~format"}));
+        EXPECT_EQ(readers.Log.Alive, 0);
+    }
+}
+
+TEST_F(ImporterRoads, AFileTheReaderRejectsWritesNothing)
+{
+    readers.Script.ReadAnswer = false;
+    EXPECT_FALSE(importer.Import(1, "wrong.dat"));
+    EXPECT_EQ(readers.Log.Calls, (std::vector<std::string>{"Read", "~format"}));
+    EXPECT_FALSE(Exists(folders.Suite()));
+}
+
+TEST_F(ImporterRoads, AnExceptionPassesAfterTheRecordAndTheReaderAreGone)
+{
+    struct Case
+    {
+        TThrowAt ThrowAt;
+        std::vector<std::string> Calls;
+    };
+    const Case cases[] = {
+        {TThrowAt::Read, {"Read", "~format"}},
+        {TThrowAt::Convert, {"Read", "Convert", "~format"}},
+        {TThrowAt::Save, {"Read", "Convert", "Save", "~record", "~format"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Calls.size());
+        readers.Log = {};
+        readers.Script.ThrowAt = c.ThrowAt;
+        SetTokyo(importer.Location);
+        const Meteo::Location::TLocation before = importer.Location;
+        EXPECT_THROW(importer.Import(1, "file.dat"), std::runtime_error);
+        EXPECT_EQ(readers.Log.Calls, c.Calls);
+        EXPECT_EQ(readers.Log.Alive, 0);
+        ExpectSameLocation(importer.Location, before);
+    }
+}
+
+// A real record through the real writer: the Meteo folder the importer
+// names is where the database grows.
+class HourlyRecordReaders : public Meteo::Import::IReaderFactory
+{
+public:
+    class TFormat : public Meteo::IFormat
+    {
+    public:
+        bool Read(const AnsiString&) override { return true; }
+        std::unique_ptr<Meteo::Tessivar::TTessiFormat> Convert() override
+        {
+            auto record = std::make_unique<Meteo::Tessivar::THourly>();
+            Meteo::Tessivar::THourlyValue value;
+            value.SetValue1(0.5);
+            value.SetValue2(0.25);
+            value.SetValue3(0.125);
+            value.SetValue4(12.5);
+            value.SetValue5(2.0);
+            value.SetValue6(65.0);
+            record->Add(value);
+            return record;
+        }
+    };
+
+    std::unique_ptr<Meteo::IHeader> CreateHeader(int) override { return nullptr; }
+    std::unique_ptr<Meteo::IFormat> CreateFormat(int) override { return std::make_unique<TFormat>(); }
+
+private:
+    Meteo::Import::TReaderFactoryScope scope_{*this};
+};
+
+TEST(ImporterDatabase, TwoImportsOfOneSiteGiveTwoNumberedSites)
+{
+    TUserFolders folders;
+    HourlyRecordReaders readers;
+    TImporter importer;
+    SetTokyo(importer.Location);
+    ASSERT_TRUE(importer.Import(3, "tokyo.csv"));
+    ASSERT_TRUE(importer.Import(3, "tokyo.csv"));
+    EXPECT_EQ(ReadFile(folders.Meteo() + "/Vodiv_USER_Hourly.CSV"),
+              "1,5,JAPAN,Tokyo,35.6895,139.692,40\r\n2,5,JAPAN,Tokyo,35.6895,139.692,40\r\n");
+    for (const char* data : {"/Hourly/1.CSV", "/Hourly/2.CSV"})
+        EXPECT_EQ(ReadFile(folders.Meteo() + data), "0.5,0.25,0.125,12.5,2,65\r\n");
+}
+
+} // namespace
