@@ -17,12 +17,18 @@ namespace
 // is parsed once and kept while it stays the same version.
 struct TCachedFile
 {
+    std::string Path; // as named when it was last found
     TFileIdentity Identity;
+    unsigned Run = 0; // the read run in which it was last found unchanged
     TCodePage CodePage;
     std::shared_ptr<const TIniDocument> Document;
 };
 
 constexpr std::size_t MaxCachedFiles = 8;
+
+// Read runs open now, and the number of the outermost one (0: none yet).
+int openReadRuns = 0;
+unsigned currentRun = 0;
 
 std::vector<TCachedFile>& Cache()
 {
@@ -42,17 +48,31 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
     {
         return nullptr;
     }
+    std::vector<TCachedFile>& cache = Cache();
+    const TCodePage codePage = SystemCodePage();
+    // Within a read run, a file found unchanged earlier in the same run.
+    const unsigned run = openReadRuns > 0 ? currentRun : 0;
+    if (run != 0)
+    {
+        for (const TCachedFile& cached : cache)
+        {
+            if (cached.Run == run && cached.Path == path->Bytes() && cached.CodePage == codePage)
+            {
+                return cached.Document;
+            }
+        }
+    }
     const std::optional<TFileIdentity> identity = StatFile(*path);
     if (!identity)
     {
         return nullptr;
     }
-    std::vector<TCachedFile>& cache = Cache();
-    const TCodePage codePage = SystemCodePage();
-    for (const TCachedFile& cached : cache)
+    for (TCachedFile& cached : cache)
     {
         if (cached.Identity == *identity && cached.CodePage == codePage)
         {
+            cached.Path = path->Bytes();
+            cached.Run = run;
             return cached.Document;
         }
     }
@@ -72,7 +92,7 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
     {
         cache.erase(cache.begin());
     }
-    cache.push_back(TCachedFile{readIdentity, codePage, document});
+    cache.push_back(TCachedFile{path->Bytes(), readIdentity, run, codePage, document});
     return document;
 }
 
@@ -132,4 +152,21 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 void ClearProfileCache()
 {
     Cache().clear();
+}
+
+TProfileReadRun::TProfileReadRun() noexcept
+{
+    if (openReadRuns++ == 0)
+    {
+        ++currentRun;
+        if (currentRun == 0)
+        {
+            currentRun = 1; // 0 stands for no run
+        }
+    }
+}
+
+TProfileReadRun::~TProfileReadRun()
+{
+    --openReadRuns;
 }

@@ -42,3 +42,17 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
 // Drops every parsed file kept between calls (benchmarks clear it per run).
 void ClearProfileCache();
+
+// While one is alive, a file found unchanged once during it is taken again by
+// its name without asking the file system whether it changed: a catalogue
+// load reads a thousand keys of one file in a row and sees one version of it.
+// A write of this layer still drops every parsed file. Nests; a run opened
+// later checks every file anew.
+class TProfileReadRun
+{
+public:
+    TProfileReadRun() noexcept;
+    ~TProfileReadRun();
+    TProfileReadRun(const TProfileReadRun&) = delete;
+    TProfileReadRun& operator=(const TProfileReadRun&) = delete;
+};

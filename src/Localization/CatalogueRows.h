@@ -5,6 +5,7 @@
 // per entry would take minutes for the suite catalogue.
 #include "Localization/IniString.h"
 #include "platform/CodePage.h"
+#include "platform/Profile.h"
 
 #include <cstddef>
 #include <utility>
@@ -46,6 +47,9 @@ template <class TCatalogue> bool Load(TCatalogue& catalogue, AnsiString path)
     catalogue.LoadedFileName = path;
     if (!CatalogueFileFound(path))
         return false;
+    // One version of the file for every entry, and no question to the file
+    // system per entry.
+    TProfileReadRun run;
     catalogue.ReadWrite(path, 1);
     return true;
 }

@@ -397,4 +397,31 @@ TEST_F(Profile, ChangedFileIsReadAnew)
     EXPECT_EQ(Read("S", "K", file), "viaini");
 }
 
+TEST_F(Profile, ReadRunSeesOneVersionOfAFile)
+{
+    TempDir dir;
+    const std::string file = dir / "lang.ini";
+    WriteFile(file, "[S]\nK=old\n");
+    {
+        TProfileReadRun run;
+        EXPECT_EQ(Read("S", "K", file), "old");
+        WriteFile(file, "[S]\nK=changed on disk\n");
+        EXPECT_EQ(Read("S", "K", file), "old");
+        {
+            TProfileReadRun nested;
+        }
+        EXPECT_EQ(Read("S", "K", file), "old");
+        // A write of this layer is seen at once.
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "viaapi", file.c_str()));
+        EXPECT_EQ(Read("S", "K", file), "viaapi");
+        WriteFile(file, "[S]\nK=changed again\n");
+    }
+    EXPECT_EQ(Read("S", "K", file), "changed again");
+
+    // A later run does not trust what an earlier one found.
+    WriteFile(file, "[S]\nK=between runs\n");
+    TProfileReadRun later;
+    EXPECT_EQ(Read("S", "K", file), "between runs");
+}
+
 } // namespace

@@ -66,7 +66,7 @@ struct TOptions
     std::vector<TExpectedSection> Sections;
     long Entries = -1;
     long Integers = -1;
-    bool PrivateDefaults = false;
+    bool ConstructorDefaults = false;
     bool ResourceTable = false;
 };
 
@@ -546,14 +546,12 @@ std::string CatalogueHeader(const TOptions& options, const std::vector<TSection>
       << "    AnsiString LoadedFileName;\n\n"
       << "    // Built-in defaults, then the file at path (the override file when empty).\n"
       << "    explicit " << c << "(AnsiString path);\n";
-    if (!options.PrivateDefaults)
+    if (!options.ConstructorDefaults)
         h << "    void SetDefaults();\n";
     h << "    // Reads every entry from the file when something of that name exists.\n"
       << "    bool Load(AnsiString path);\n"
       << "    // Mode 0 writes every entry into the file, any other mode reads them.\n"
       << "    bool ReadWrite(AnsiString path, int mode);\n";
-    if (options.PrivateDefaults)
-        h << "\nprivate:\n    void SetDefaults();\n";
     h << "};\n";
     if (options.ResourceTable)
     {
@@ -611,22 +609,42 @@ std::string CatalogueSource(const TOptions& options, const std::vector<TSection>
     }
     s << "\n} // namespace\n\n";
 
-    s << c << "::" << c << "(AnsiString path)\n{\n"
-      << "    DefaultFileName = " << Literal("./ondrel_" + options.CatalogueName + ".ini") << ";\n"
-      << "    // Nothing may escape: the program's catalogues are built during static\n"
-      << "    // initialisation, where an exception ends the program.\n"
-      << "    try\n    {\n        SetDefaults();\n        Load(std::move(path));\n    }\n"
-      << "    catch (...)\n    {\n    }\n}\n\n";
-
-    s << "void " << c << "::SetDefaults()\n{\n"
-      << "    const bool cp932 = SystemCodePage() == TCodePage::Cp932;\n";
+    // One assignment per run of rows, in member order.
+    std::ostringstream assign;
+    assign << "const bool cp932 = SystemCodePage() == TCodePage::Cp932;\n";
     for (const auto& sec : sections)
     {
         const auto runs = Runs(sec);
         for (std::size_t r = 0; r < runs.size(); ++r)
-            s << "    CatalogueRows::Assign(" << sec.Name << ", " << RunName(sec, r) << ", cp932);\n";
+            assign << "CatalogueRows::Assign(" << sec.Name << ", " << RunName(sec, r)
+                   << ", cp932);\n";
     }
-    s << "}\n\n";
+    auto indented = [](const std::string& lines, const std::string& indent) {
+        std::string out;
+        std::size_t start = 0;
+        while (start < lines.size())
+        {
+            const auto lf = lines.find('\n', start);
+            out += indent + lines.substr(start, lf + 1 - start);
+            start = lf + 1;
+        }
+        return out;
+    };
+
+    s << c << "::" << c << "(AnsiString path)\n{\n"
+      << "    DefaultFileName = " << Literal("./ondrel_" + options.CatalogueName + ".ini") << ";\n"
+      << "    // Nothing may escape: the program's catalogues are built during static\n"
+      << "    // initialisation, where an exception ends the program.\n"
+      << "    try\n    {\n";
+    if (options.ConstructorDefaults)
+        s << indented(assign.str(), "        ");
+    else
+        s << "        SetDefaults();\n";
+    s << "        Load(std::move(path));\n    }\n"
+      << "    catch (...)\n    {\n    }\n}\n\n";
+
+    if (!options.ConstructorDefaults)
+        s << "void " << c << "::SetDefaults()\n{\n" << indented(assign.str(), "    ") << "}\n\n";
 
     s << "bool " << c << "::Load(AnsiString path)\n{\n"
       << "    return CatalogueRows::Load(*this, std::move(path));\n}\n\n";
@@ -734,7 +752,7 @@ int Usage()
 {
     std::cerr << "usage: catgen catalogue --table T --class C --name N --header H --source S\n"
                  "                        [--sections Name:count,...] [--entries N] [--integers N]\n"
-                 "                        [--private-defaults] [--resource-table --namespace NS]\n"
+                 "                        [--constructor-defaults] [--resource-table --namespace NS]\n"
                  "       catgen records --table T --header H --source S [--namespace NS]\n"
                  "                        [--sections Name:count,...] [--entries N] [--integers N]\n";
     return 2;
@@ -785,8 +803,8 @@ int main(int argc, char** argv)
             ok = value(number) && ParseInt32(number, n) && n >= 0;
             (arg == "--entries" ? options.Entries : options.Integers) = n;
         }
-        else if (arg == "--private-defaults")
-            options.PrivateDefaults = true;
+        else if (arg == "--constructor-defaults")
+            options.ConstructorDefaults = true;
         else if (arg == "--resource-table")
             options.ResourceTable = true;
         else

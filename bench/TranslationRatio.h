@@ -1,0 +1,119 @@
+#pragma once
+// What the translation benchmarks share: a temporary program folder with its
+// language folder and a start-up directory, the large form sections that a
+// translator's language file holds, and the run that sets the building of a
+// translation object against one parse of its files, with the parse cache
+// cleared before each. The ratio is reported as the counter "ratio".
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/IniFiles.h"
+#include "platform/Profile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench_support
+{
+
+struct TBenchFolder
+{
+    std::filesystem::path Root;  // the program's folder
+    std::filesystem::path Start; // where the program is started
+    std::string LanguageFile;    // with the default settings
+
+    TBenchFolder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tessivar-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        Root = pattern;
+        Start = Root / "start";
+        std::filesystem::create_directories(Root / "Lang");
+        std::filesystem::create_directories(Start);
+        LanguageFile = (Root / "Lang" / "default.ini").string();
+    }
+    ~TBenchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+    TBenchFolder(const TBenchFolder&) = delete;
+    TBenchFolder& operator=(const TBenchFolder&) = delete;
+
+    static void Write(const std::string& path, const std::string& text)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+};
+
+// 40 forms of 150 components, each with a caption and a hint.
+inline std::string FormSections()
+{
+    std::string text;
+    for (int form = 0; form < 40; ++form)
+    {
+        text += "[TForm" + std::to_string(form) + "]\r\n";
+        for (int key = 0; key < 150; ++key)
+        {
+            const std::string k = std::to_string(key);
+            text += "Component" + k + "=Caption of component " + k + " on form " +
+                    std::to_string(form) + "\r\n";
+            text += "Component" + k + "_Hint=Hint text of component " + k + "\r\n";
+        }
+    }
+    return text;
+}
+
+// Builds a TTranslation in the folder, started from its start-up directory,
+// against parsing the files once each; touch reads one text of the object.
+template <class TTranslation, class TTouch>
+void MeasureAgainstParse(benchmark::State& state, const TBenchFolder& folder,
+                         const std::vector<std::string>& files, TTouch touch)
+{
+    SetProgramFolder(folder.Root.string() + "/");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Start);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration build{};
+    Clock::duration parse{};
+    for (auto _ : state)
+    {
+        ClearProfileCache();
+        const auto t0 = Clock::now();
+        auto translation = std::make_unique<TTranslation>();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(touch(*translation).data());
+
+        ClearProfileCache();
+        const auto t2 = Clock::now();
+        for (const auto& file : files)
+        {
+            TMemIniFile ini(file);
+            benchmark::DoNotOptimize(&ini);
+        }
+        const auto t3 = Clock::now();
+        build += t1 - t0;
+        parse += t3 - t2;
+        state.PauseTiming();
+        translation.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(build).count() / std::chrono::duration<double>(parse).count();
+
+    std::filesystem::current_path(previous);
+    SetProgramFolder("");
+}
+
+} // namespace bench_support
