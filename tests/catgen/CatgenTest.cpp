@@ -113,6 +113,10 @@ TEST(CatgenTest, FaultsInATableFailWithTheirLine)
         {"member of the class", "Load\tk\tstring\tx\n", {}, "taken by the catalogue class"},
         {"routine", "A\tk\ttext\tx\n", {}, "routine \"text\""},
         {"not CP932", "A\tk\tstring\t\xF0\x9F\x98\x80\n", {}, "does not encode in CP932"},
+        // iconv would put a backslash in place of the yen sign, and the
+        // fullwidth tilde in place of the wave dash.
+        {"yen sign", "A\tk\tstring\tx\xC2\xA5y\n", {}, ":2: default does not encode in CP932"},
+        {"wave dash", "A\tk\tstring\t\xE3\x80\x9C\n", {}, ":2: default does not encode in CP932"},
         {"256 bytes in CP932", "A\tk\tstring\t" + kana128 + "\n", {}, "256 bytes in CP932"},
         {"integer text", "A\tn_int\tinteger\t12a\n", {}, "is not a 32-bit decimal number"},
         {"integer too big", "A\tn_int\tinteger\t2147483648\n", {}, "is not a 32-bit decimal"},

@@ -18,6 +18,7 @@
 #include <iconv.h>
 #include <iostream>
 #include <iterator>
+#include <locale>
 #include <map>
 #include <set>
 #include <sstream>
@@ -152,20 +153,20 @@ bool ValidUtf8(const std::string& text)
     return true;
 }
 
-// The text in CP932, or false when a character has no counterpart there.
-bool ToCp932(const std::string& utf8, std::string& out)
+// One iconv conversion of a whole text; false when any of it does not convert.
+bool Convert(const char* to, const char* from, const std::string& text, std::string& out)
 {
     out.clear();
-    iconv_t cd = iconv_open("CP932", "UTF-8");
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
     {
-        std::cerr << "catgen: iconv has no CP932\n";
+        std::cerr << "catgen: iconv cannot convert " << from << " to " << to << "\n";
         std::exit(2);
     }
-    std::string in = utf8;
+    std::string in = text;
     char* inPtr = in.data();
     std::size_t inLeft = in.size();
-    std::string buffer(in.size() * 2 + 16, '\0');
+    std::string buffer(in.size() * 4 + 16, '\0');
     char* outPtr = buffer.data();
     std::size_t outLeft = buffer.size();
     const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
@@ -176,6 +177,19 @@ bool ToCp932(const std::string& utf8, std::string& out)
         return false;
     out.assign(buffer.data(), buffer.size() - outLeft);
     return true;
+}
+
+// The text in CP932, or false when a character has no counterpart there.
+// iconv maps a few characters one way only ("¥" to "\", "〜" to "～"); such a
+// stand-in would show another character than the UTF-8 text, so the CP932
+// text must convert back to the same UTF-8.
+bool ToCp932(const std::string& utf8, std::string& out)
+{
+    std::string back;
+    if (Convert("CP932", "UTF-8", utf8, out) && Convert("UTF-8", "CP932", out, back) && back == utf8)
+        return true;
+    out.clear();
+    return false;
 }
 
 const std::set<std::string>& Keywords()
@@ -477,9 +491,11 @@ std::string Literal(const std::string& bytes)
             out += ch;
         else
         {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\%03o", b);
-            out += buffer;
+            // Always three octal digits, so a following digit is never taken in.
+            out += '\\';
+            out += static_cast<char>('0' + (b >> 6));
+            out += static_cast<char>('0' + ((b >> 3) & 7));
+            out += static_cast<char>('0' + (b & 7));
         }
     }
     return out + "\"";
@@ -524,6 +540,7 @@ std::string Banner(const TOptions& options)
 std::string CatalogueHeader(const TOptions& options, const std::vector<TSection>& sections)
 {
     std::ostringstream h;
+    h.imbue(std::locale::classic());
     const std::string& c = options.ClassName;
     h << Banner(options) << "#pragma once\n"
       << "#include \"platform/CodePage.h\"\n";
@@ -572,6 +589,7 @@ std::string CatalogueHeader(const TOptions& options, const std::vector<TSection>
 std::string CatalogueSource(const TOptions& options, const std::vector<TSection>& sections)
 {
     std::ostringstream s;
+    s.imbue(std::locale::classic());
     const std::string& c = options.ClassName;
     bool anyInteger = false;
     for (const auto& sec : sections)
@@ -679,6 +697,7 @@ std::string CatalogueSource(const TOptions& options, const std::vector<TSection>
 std::string RecordsHeader(const TOptions& options, const std::vector<TSection>& sections)
 {
     std::ostringstream h;
+    h.imbue(std::locale::classic());
     h << Banner(options) << "// Included by platform/ResString.h.\n#pragma once\n\n";
     if (!options.Namespace.empty())
         h << "namespace " << options.Namespace << "\n{\n";
@@ -693,6 +712,7 @@ std::string RecordsHeader(const TOptions& options, const std::vector<TSection>& 
 std::string RecordsSource(const TOptions& options, const std::vector<TSection>& sections)
 {
     std::ostringstream s;
+    s.imbue(std::locale::classic());
     s << Banner(options) << "#include \"platform/ResString.h\"\n\n";
     if (!options.Namespace.empty())
         s << "namespace " << options.Namespace << "\n{\n";
@@ -762,6 +782,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    std::cerr.imbue(std::locale::classic());
     if (argc < 2)
         return Usage();
     TOptions options;
