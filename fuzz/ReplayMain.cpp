@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no seed inputs found\n");
         return 1;
     }
-    std::printf("replayed %d inputs\n", runs);
+    std::cout.imbue(std::locale::classic());
+    std::cout << "replayed " << runs << " inputs\n";
     return failures == 0 ? 0 : 1;
 }

@@ -452,7 +452,7 @@ TSize TextExtent(const AnsiString& text, TControl* control)
         result.cx = std::max(result.cx, extent.cx);
         result.cy = ClampToInt(std::int64_t{result.cy} + extent.cy);
     };
-    // A NUL ends the splitting: its line and all after it are the last piece.
+    // A NUL ends the splitting: its line and all after it are measured as one.
     const std::size_t nul = lines.find('\0');
     std::size_t start = 0;
     for (;;)
