@@ -54,6 +54,11 @@ public:
     explicit TStatusBar(TComponent* owner);
     AnsiString ClassName() const override { return "TStatusBar"; }
 
+    // Shows the application's hint: as the simple text while SimplePanel is
+    // set or there are no panels, else in the first panel.
+    bool AutoHint() const noexcept { return autoHint_; }
+    void SetAutoHint(bool autoHint) { autoHint_ = autoHint; }
+
     // The one text shown while SimplePanel is true.
     const AnsiString& SimpleText() const noexcept { return simpleText_; }
     void SetSimpleText(const AnsiString& text);
@@ -66,6 +71,7 @@ public:
 private:
     AnsiString simpleText_;
     bool simplePanel_ = false;
+    bool autoHint_ = false;
     TStatusPanels panels_;
 };
 

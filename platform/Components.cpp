@@ -15,15 +15,29 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
+    DestroyComponents();
+    if (owner_ != nullptr)
+        owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents()
+{
     while (!components_.empty())
     {
         TComponent* first = components_.front();
+        first->BeforeDestruction();
         components_.erase(components_.begin());
         first->owner_ = nullptr;
         delete first;
     }
-    if (owner_ != nullptr)
-        owner_->RemoveComponent(this);
+}
+
+void Free(TComponent* component)
+{
+    if (component == nullptr)
+        return;
+    component->BeforeDestruction();
+    delete component;
 }
 
 TComponent* TComponent::Components(int index) const

@@ -18,6 +18,10 @@ public:
 // components in the order they joined it and deletes them, in that order,
 // when it is deleted itself; a component deleted earlier leaves its owner's
 // list. A component without owner belongs to whoever created it.
+//
+// An owner calls BeforeDestruction on each component right before deleting
+// it, while the whole object still exists; Free does the same for a component
+// deleted by hand.
 class TComponent
 {
 public:
@@ -41,9 +45,18 @@ public:
     void InsertComponent(TComponent* component);
     // The caller takes over ownership.
     void RemoveComponent(TComponent* component);
+    // Deletes every owned component, first to last.
+    void DestroyComponents();
+
+    // Runs before the destructor of the most derived class (forms fire their
+    // destroy event here).
+    virtual void BeforeDestruction() {}
 
 private:
     AnsiString name_;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
 };
+
+// BeforeDestruction, then delete.
+void Free(TComponent* component);

@@ -1,5 +1,8 @@
 #include "platform/Controls.h"
 
+#include "platform/Forms.h"
+#include "platform/ResString.h"
+
 #include <algorithm>
 
 TControl::TControl(TComponent* owner) : TComponent(owner)
@@ -9,6 +12,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
 
 TControl::~TControl()
 {
+    if (observer_ != nullptr)
+        observer_->ControlDestroying(*this);
     font_.OnChange = nullptr;
     if (parent_ != nullptr)
     {
@@ -34,17 +39,22 @@ void TControl::SetParent(TWinControl* parent)
     parent_ = parent;
     if (parent_ != nullptr)
         parent_->controls_.push_back(this);
+    UpdateAnchorBase();
     Changed(TControlChange::Parent);
     if (parentFont_)
         FollowParentFont();
+    if (align_ != alNone)
+        FollowParentSize();
 }
 
 void TControl::SetText(const AnsiString& text)
 {
-    if (text == text_)
+    AnsiString adjusted = AdjustText(text);
+    if (adjusted == text_)
         return;
-    text_ = text;
+    text_ = std::move(adjusted);
     Changed(TControlChange::Text);
+    TextChanged();
 }
 
 void TControl::SetHint(const AnsiString& hint)
@@ -73,13 +83,89 @@ void TControl::SetEnabled(bool enabled)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    ApplyBounds(left, top, width, height);
+    UpdateAnchorBase();
+    if (align_ != alNone)
+        FollowParentSize();
+}
+
+void TControl::SetBoundsFromLayout(int left, int top, int width, int height)
+{
+    ApplyBounds(left, top, width, height);
+}
+
+void TControl::ApplyBounds(int left, int top, int width, int height)
+{
+    if (constraints_.MaxWidth > 0 && width > constraints_.MaxWidth)
+        width = constraints_.MaxWidth;
+    else if (constraints_.MinWidth > 0 && width < constraints_.MinWidth)
+        width = constraints_.MinWidth;
+    if (constraints_.MaxHeight > 0 && height > constraints_.MaxHeight)
+        height = constraints_.MaxHeight;
+    else if (constraints_.MinHeight > 0 && height < constraints_.MinHeight)
+        height = constraints_.MinHeight;
     if (left == left_ && top == top_ && width == width_ && height == height_)
         return;
+    const bool resized = width != width_ || height != height_;
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
     Changed(TControlChange::Bounds);
+    if (resized)
+    {
+        if (auto* windowed = dynamic_cast<TWinControl*>(this))
+            windowed->ClientSizeChanged();
+    }
+}
+
+void TControl::UpdateAnchorBase()
+{
+    if (parent_ == nullptr)
+    {
+        anchorBase_ = {};
+        return;
+    }
+    anchorBase_ = {true,    left_, top_, width_, height_, parent_->ClientWidth(),
+                   parent_->ClientHeight()};
+}
+
+void TControl::FollowParentSize()
+{
+    if (parent_ == nullptr)
+        return;
+    const int parentWidth = parent_->ClientWidth();
+    const int parentHeight = parent_->ClientHeight();
+    if (align_ == alBottom)
+    {
+        ApplyBounds(0, parentHeight - height_, parentWidth, height_);
+        return;
+    }
+    if (!anchorBase_.Valid)
+        return;
+    // An edge anchored on both sides stretches; anchored on the far side
+    // only, it moves; anchored on neither, it keeps its relative place.
+    auto follow = [](bool nearSide, bool farSide, int position, int size, int delta,
+                     int& outPosition, int& outSize)
+    {
+        outPosition = position;
+        outSize = size;
+        if (farSide && nearSide)
+            outSize = size + delta;
+        else if (farSide)
+            outPosition = position + delta;
+        else if (!nearSide)
+            outPosition = position + delta / 2;
+    };
+    int left = 0;
+    int width = 0;
+    int top = 0;
+    int height = 0;
+    follow((anchors_ & akLeft) != 0, (anchors_ & akRight) != 0, anchorBase_.Left,
+           anchorBase_.Width, parentWidth - anchorBase_.ParentWidth, left, width);
+    follow((anchors_ & akTop) != 0, (anchors_ & akBottom) != 0, anchorBase_.Top,
+           anchorBase_.Height, parentHeight - anchorBase_.ParentHeight, top, height);
+    ApplyBounds(left, top, width, height);
 }
 
 void TControl::SetFrameExtent(int width, int height)
@@ -102,7 +188,26 @@ void TControl::SetAnchors(TAnchors anchors)
     if (anchors == anchors_)
         return;
     anchors_ = anchors;
+    UpdateAnchorBase();
     Changed(TControlChange::Anchors);
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    if (align == align_)
+        return;
+    align_ = align;
+    UpdateAnchorBase();
+    FollowParentSize();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints)
+{
+    if (constraints == constraints_)
+        return;
+    constraints_ = constraints;
+    Changed(TControlChange::Constraints);
+    SetBounds(left_, top_, width_, height_);
 }
 
 void TControl::SetAlignment(TAlignment alignment)
@@ -149,11 +254,100 @@ void TControl::FollowParentFont()
 
 TWinControl::~TWinControl()
 {
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
+        form->ControlRemoved(this);
+    if (TWinControl* parent = Parent())
+    {
+        auto& tabList = parent->tabList_;
+        tabList.erase(std::remove(tabList.begin(), tabList.end(), this), tabList.end());
+    }
+    tabList_.clear();
     while (!controls_.empty())
     {
         TControl* child = controls_.back();
         controls_.pop_back();
         child->parent_ = nullptr;
+    }
+}
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    TWinControl* previous = Parent();
+    if (parent == previous)
+        return;
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this)
+        form->ControlRemoved(this);
+    TControl::SetParent(parent);
+    if (previous != nullptr)
+    {
+        auto& tabList = previous->tabList_;
+        tabList.erase(std::remove(tabList.begin(), tabList.end(), this), tabList.end());
+    }
+    if (parent != nullptr)
+        parent->tabList_.push_back(this);
+}
+
+int TWinControl::TabOrder() const noexcept
+{
+    const TWinControl* parent = Parent();
+    if (parent == nullptr)
+        return -1;
+    const auto& tabList = parent->tabList_;
+    return static_cast<int>(std::find(tabList.begin(), tabList.end(), this) - tabList.begin());
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    TWinControl* parent = Parent();
+    if (parent == nullptr)
+        return;
+    auto& tabList = parent->tabList_;
+    tabList.erase(std::remove(tabList.begin(), tabList.end(), this), tabList.end());
+    const int clamped = std::clamp(order, 0, static_cast<int>(tabList.size()));
+    tabList.insert(tabList.begin() + clamped, this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    for (TWinControl* child : tabList_)
+    {
+        list.push_back(child);
+        child->GetTabOrderList(list);
+    }
+}
+
+bool TWinControl::CanFocus() const noexcept
+{
+    for (const TControl* control = this; control != nullptr; control = control->Parent())
+    {
+        if (!control->Visible() || !control->Enabled())
+            return false;
+    }
+    return true;
+}
+
+bool TWinControl::Focused() const noexcept
+{
+    const TCustomForm* form = GetParentForm(const_cast<TWinControl*>(this));
+    return form != nullptr && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus()
+{
+    TCustomForm* form = GetParentForm(this);
+    if (form == nullptr || !CanFocus())
+        throw EInvalidOperation(LoadResString(&Consts::SCannotFocus));
+    form->SetFocusedControl(this);
+}
+
+void TWinControl::ClientSizeChanged()
+{
+    // A copy: a child's observer may reparent controls while we walk.
+    const std::vector<TControl*> children = controls_;
+    for (TControl* child : children)
+    {
+        if (child->parent_ == this)
+            child->FollowParentSize();
     }
 }
 

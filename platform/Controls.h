@@ -5,6 +5,7 @@
 // control's observer. Nothing here needs a window: a window style word, for
 // example, can be read and changed before any window exists.
 #include "platform/Components.h"
+#include "platform/Events.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>
@@ -26,6 +27,23 @@ enum TAnchorKind : unsigned
 };
 // A set of TAnchorKind bits.
 using TAnchors = unsigned;
+
+// Only the bottom edge is used: a status bar.
+enum TAlign
+{
+    alNone,
+    alBottom,
+};
+
+// Limits of a control's outer size; 0 is no limit.
+struct TSizeConstraints
+{
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+    friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
+};
 
 // Window style bits that the programs set.
 inline constexpr std::uint32_t ES_RIGHT = 0x0002;
@@ -55,6 +73,13 @@ enum class TControlChange
     Style,
     // Lists, panels and cells of the controls that have them.
     Content,
+    // The selected item of a list.
+    Selection,
+    // Read-only state, letter case and other settings of what the user may type.
+    Input,
+    Constraints,
+    // A form's focused control.
+    Focus,
 };
 
 // Told after every change of a control's state.
@@ -63,6 +88,8 @@ class IControlObserver
 public:
     virtual ~IControlObserver() = default;
     virtual void ControlChanged(TControl& control, TControlChange change) = 0;
+    // From the control's destructor: only the control's address may be used.
+    virtual void ControlDestroying(TControl& /*control*/) {}
 };
 
 class TControl : public TComponent
@@ -80,8 +107,9 @@ public:
     virtual void SetParent(TWinControl* parent);
 
     // The control's one text, called Caption on labels, buttons, group boxes,
-    // panels and forms, and Text on edits and combo boxes. Setting it measures
-    // nothing; sizing to the text is the window backend's part.
+    // panels and forms, and Text on edits and combo boxes. A class may adjust
+    // a text before taking it (edits drop line breaks) and act on a change
+    // (edits fire their change event, labels fit their size).
     const AnsiString& Caption() const noexcept { return text_; }
     void SetCaption(const AnsiString& caption) { SetText(caption); }
     const AnsiString& Text() const noexcept { return text_; }
@@ -94,7 +122,9 @@ public:
     bool Enabled() const noexcept { return enabled_; }
     void SetEnabled(bool enabled);
 
-    // Bounds in the parent's client area.
+    // Bounds in the parent's client area. The size is kept within the
+    // constraints. Bounds set by the program are the base from which anchors
+    // and alignment follow the parent's client size.
     int Left() const noexcept { return left_; }
     int Top() const noexcept { return top_; }
     int Width() const noexcept { return width_; }
@@ -124,13 +154,27 @@ public:
 
     TAnchors Anchors() const noexcept { return anchors_; }
     void SetAnchors(TAnchors anchors);
+    TAlign Align() const noexcept { return align_; }
+    void SetAlign(TAlign align);
+    const TSizeConstraints& Constraints() const noexcept { return constraints_; }
+    void SetConstraints(const TSizeConstraints& constraints);
     TAlignment Alignment() const noexcept { return alignment_; }
     void SetAlignment(TAlignment alignment);
 
     IControlObserver* Observer() const noexcept { return observer_; }
     void SetObserver(IControlObserver* observer) noexcept { observer_ = observer; }
 
+    // Clicks of buttons; every call runs inside DispatchEvent.
+    TNotifyEvent OnClick;
+
 protected:
+    virtual AnsiString AdjustText(const AnsiString& text) const { return text; }
+    virtual void TextChanged() {}
+    // Bounds from the parent's layout, which keep the base of the anchors.
+    void SetBoundsFromLayout(int left, int top, int width, int height);
+    // Follows the parent's client size by the anchors or the alignment.
+    void FollowParentSize();
+
     // Published by the classes that wrap their text (labels, button controls,
     // memos).
     bool WordWrap() const noexcept { return wordWrap_; }
@@ -142,6 +186,21 @@ protected:
 
 private:
     friend class TWinControl;
+
+    // The bounds and the parent's client size when the program last placed
+    // the control.
+    struct TAnchorBase
+    {
+        bool Valid = false;
+        int Left = 0;
+        int Top = 0;
+        int Width = 0;
+        int Height = 0;
+        int ParentWidth = 0;
+        int ParentHeight = 0;
+    };
+    void UpdateAnchorBase();
+    void ApplyBounds(int left, int top, int width, int height);
 
     TWinControl* parent_ = nullptr;
     AnsiString text_;
@@ -159,11 +218,15 @@ private:
     bool followingParent_ = false;
     bool wordWrap_ = false;
     TAnchors anchors_ = akLeft | akTop;
+    TAlign align_ = alNone;
+    TSizeConstraints constraints_;
+    TAnchorBase anchorBase_;
     TAlignment alignment_ = taLeftJustify;
     IControlObserver* observer_ = nullptr;
 };
 
-// A control with a window of its own, which can hold child controls.
+// A control with a window of its own, which can hold child controls and
+// take the focus.
 class TWinControl : public TControl
 {
 public:
@@ -172,6 +235,8 @@ public:
     ~TWinControl() override;
 
     AnsiString ClassName() const override { return "TWinControl"; }
+
+    void SetParent(TWinControl* parent) override;
 
     // In the order the children got this parent.
     int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
@@ -182,14 +247,42 @@ public:
     std::uint32_t WindowStyle() const noexcept { return style_; }
     void SetWindowStyle(std::uint32_t style);
 
+    // The position among the windowed children of the parent, in the order
+    // Tab visits them; new children come last. Set, it moves the control
+    // (clamped to the list); -1 without parent.
+    int TabOrder() const noexcept;
+    void SetTabOrder(int order);
+    bool TabStop() const noexcept { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    // This control and every windowed control below it, depth first, each
+    // parent's children in tab order (the control itself not included).
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+
+    // Visible and enabled, and so are all its parents.
+    bool CanFocus() const noexcept;
+    bool Focused() const noexcept;
+    // Through the form; raises EInvalidOperation when it cannot take the focus.
+    void SetFocus();
+    // Whether a mouse press gives it the focus: edits, lists and buttons do,
+    // group boxes and status bars do not.
+    virtual bool TakesFocusOnPress() const noexcept { return false; }
+
+    // When the focus leaves the control for another one of its form.
+    TNotifyEvent OnExit;
+
 protected:
     void FontChanged() override;
 
 private:
     friend class TControl;
+    friend class TCustomForm;
+
+    void ClientSizeChanged();
 
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
     std::uint32_t style_ = 0;
+    bool tabStop_ = false;
 };
 
 // A control drawn on its parent's window.

@@ -157,8 +157,8 @@ TEST(ControlFonts, ParentFontFollowsUntilTheOwnFontIsSet)
 
 TEST(ControlState, StateChangesReachTheObserverWithoutAWindow)
 {
+    TRecordingObserver observer; // outlives the control, which reports its end
     TEdit edit(nullptr);
-    TRecordingObserver observer;
     edit.SetObserver(&observer);
 
     edit.SetText("0");
@@ -352,8 +352,8 @@ TEST(StringGrid, ResizingKeepsCellsAndFixedCountsStayBelowCounts)
 
 TEST(StatusBar, PanelsAreCountedAndTheirTextsNotified)
 {
-    TStatusBar bar(nullptr);
     TRecordingObserver observer;
+    TStatusBar bar(nullptr);
     bar.SetObserver(&observer);
     bar.Panels().Add().SetText("one");
     bar.Panels().Add();
