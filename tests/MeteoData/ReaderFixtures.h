@@ -1,9 +1,15 @@
 #pragma once
-// Weather files of the reader tests, written here, and small text helpers.
+// Weather files of the reader tests, written here: full years of each hourly
+// format with a distinct value in every column, and small text helpers.
+#include "MeteoData/Format.h"
+#include "MeteoData/Tessivar/Hourly.h"
 
+#include <array>
 #include <charconv>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reader_test
 {
@@ -22,12 +28,68 @@ inline std::string WithCrLf(std::string_view text)
     return out;
 }
 
+// Line `index` (from 0) of text replaced by line, which has no line end.
+inline std::string ReplaceLine(const std::string& text, int index, const std::string& line)
+{
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i)
+        start = text.find('\n', start) + 1;
+    const std::size_t end = text.find('\n', start);
+    return text.substr(0, start) + line + (end == std::string::npos ? "" : text.substr(end));
+}
+
 // The shortest text that reads back as value.
 inline std::string Number(double value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// Field `field` of data line `hour` (from 0) of a generated year: exact in
+// binary, different in every column and changing from hour to hour.
+inline double FieldValue(int hour, int field)
+{
+    return field * 1000.0 + hour % 97 + 0.25 * (hour % 4);
+}
+
+// NSRDB: a header line, then `lines` data lines of 12 fields.
+inline std::string NsrdbYear(int lines)
+{
+    std::string text = "0,39.5,-105.25,1500,-7,extra\n";
+    text.reserve(lines * 96);
+    for (int hour = 0; hour < lines; ++hour)
+    {
+        for (int field = 0; field < 12; ++field)
+        {
+            if (field > 0)
+                text += ',';
+            text += Number(FieldValue(hour, field));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+inline std::array<double, 6> Six(const Meteo::Tessivar::THourlyValue& value)
+{
+    return {value.GetValue1(), value.GetValue2(), value.GetValue3(),
+            value.GetValue4(), value.GetValue5(), value.GetValue6()};
+}
+
+// The values of the hourly record that reader converts to; none when the
+// record is of another kind.
+inline std::vector<std::array<double, 6>> HourlyValues(Meteo::IFormat& reader)
+{
+    const std::unique_ptr<Meteo::Tessivar::TTessiFormat> record = reader.Convert();
+    const auto* hourly = dynamic_cast<const Meteo::Tessivar::THourly*>(record.get());
+    std::vector<std::array<double, 6>> values;
+    if (hourly != nullptr)
+    {
+        for (const Meteo::Tessivar::THourlyValue& value : hourly->GetRecords())
+            values.push_back(Six(value));
+    }
+    return values;
 }
 
 } // namespace reader_test

@@ -1,11 +1,13 @@
 #pragma once
-// What the reader tests share besides their files: case tables of whole
-// files.
+// What the reader tests share besides their files: case tables of lines and
+// of whole files, and what an hourly reader makes of a text.
 #include "MeteoData/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace reader_test
 {
@@ -19,6 +21,15 @@ struct TCaseName
     }
 };
 
+// One data line put into a year, and the values of that hour.
+struct TLineCase
+{
+    const char* Name;
+    std::string Line;
+    bool Ok;
+    std::array<double, 6> Values;
+};
+
 // A whole file and whether it reads.
 struct TFileCase
 {
@@ -26,5 +37,17 @@ struct TFileCase
     std::string Text;
     bool Ok;
 };
+
+// The values a reader of hourly files converts text to; none when it does
+// not read. ok, when given, receives the answer.
+template <class TReader>
+std::vector<std::array<double, 6>> ReadValues(const std::string& text, bool* ok = nullptr)
+{
+    TReader reader;
+    const bool read = reader.ReadData(text);
+    if (ok != nullptr)
+        *ok = read;
+    return read ? HourlyValues(reader) : std::vector<std::array<double, 6>>{};
+}
 
 } // namespace reader_test

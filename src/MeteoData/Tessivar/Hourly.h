@@ -4,6 +4,7 @@
 #include "MeteoData/Tessivar/HourlyValue.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Meteo::Tessivar
@@ -15,6 +16,8 @@ public:
     THourly() = default;
 
     void Add(const THourlyValue& value) { Records.push_back(value); }
+    // Room for count values, for a reader that knows how many it will add.
+    void Reserve(std::size_t count) { Records.reserve(count); }
     const std::vector<THourlyValue>& GetRecords() const noexcept { return Records; }
 
     // The index line of site number n, without its line end.
