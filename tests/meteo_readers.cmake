@@ -1,3 +1,4 @@
 # The weather-file readers, one binary per format.
 tessivar_add_tests(meteonorm_tests MeteoData/Meteonorm meteo test_support)
 tessivar_add_tests(nsrdb_tests MeteoData/NSRDB meteo test_support)
+tessivar_add_tests(solargis_tests MeteoData/SolarGis meteo test_support)

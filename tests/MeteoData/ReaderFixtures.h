@@ -71,6 +71,33 @@ inline std::string NsrdbYear(int lines)
     return text;
 }
 
+// SolarGIS TMY: eight comment lines, the column titles, then `lines` data
+// lines of 10 fields.
+inline std::string SolarGisYear(int lines)
+{
+    std::string text = "#Typical meteorological year\n"
+                       "#Made for the reader tests\n"
+                       "#\n"
+                       "#Site information\n"
+                       "#Site name: Hill Station\n"
+                       "#Latitude: 48.1486\n"
+                       "#Longitude: 17.1077\n"
+                       "#Elevation: 140\n"
+                       "Day;Time;GHI;DNI;DIF;A;B;TEMP;WS;RH\n";
+    text.reserve(text.size() + lines * 80);
+    for (int hour = 0; hour < lines; ++hour)
+    {
+        for (int field = 0; field < 10; ++field)
+        {
+            if (field > 0)
+                text += ';';
+            text += Number(FieldValue(hour, field));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 inline std::array<double, 6> Six(const Meteo::Tessivar::THourlyValue& value)
 {
     return {value.GetValue1(), value.GetValue2(), value.GetValue3(),
