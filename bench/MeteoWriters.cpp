@@ -3,6 +3,7 @@
 // write. Prints the ratio of each writer to its floor.
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
+#include "RatioReporter.h"
 #include "platform/SysUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -11,10 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <iomanip>
 #include <iostream>
 #include <locale>
-#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -199,22 +198,6 @@ BENCHMARK(HourlyFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MonthlySave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MonthlyFloor)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed.
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,18 +206,8 @@ int main(int argc, char** argv)
     std::cout.imbue(std::locale::classic());
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* writer, const char* floor)
-    {
-        const auto w = reporter.times.find(writer);
-        const auto f = reporter.times.find(floor);
-        if (w != reporter.times.end() && f != reporter.times.end() && f->second > 0)
-        {
-            std::cout << writer << " / " << floor << ": " << std::fixed << std::setprecision(2)
-                      << w->second / f->second << " (goal 1.5 or less)\n";
-        }
-    };
-    ratio("HourlySave", "HourlyFloor");
-    ratio("MonthlySave", "MonthlyFloor");
+    reporter.PrintRatio("HourlySave", "HourlyFloor", "1.5");
+    reporter.PrintRatio("MonthlySave", "MonthlyFloor", "1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,9 @@
 // format with a distinct value in every column, and small text helpers.
 #include "MeteoData/Format.h"
 #include "MeteoData/Tessivar/Hourly.h"
+#include "platform/DateUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -95,6 +97,39 @@ inline std::string SolarGisYear(int lines)
         }
         text += '\n';
     }
+    return text;
+}
+
+// The hourly Meteonorm export of 1970, in file hours 1 to 24. Value column i
+// of month m, hour h is i * 1000 + m * 10 + h: irradiation (column 0) sums to
+// 240 m + 300 a day and temperature (column 3) runs from 3001 + 10 m to
+// 3024 + 10 m. Reversed writes the hours from the last to the first.
+inline std::string MeteonormHourlyYear(bool reversed = false)
+{
+    std::string text = "Kyoto hourly\n"
+                       "35.01 135.77 50 9\n"
+                       "dropped line\n"
+                       "m,dm,h,G_Gh,G_Dh,G_Bn,Ta,FF,RH\n";
+    std::vector<std::string> lines;
+    lines.reserve(8760);
+    for (int m = 1; m <= 12; ++m)
+    {
+        for (int d = 1; d <= DaysInAMonth(1970, m); ++d)
+        {
+            for (int h = 1; h <= 24; ++h)
+            {
+                std::string line =
+                    std::to_string(m) + "," + std::to_string(d) + "," + std::to_string(h);
+                for (int i = 0; i < 6; ++i)
+                    line += "," + std::to_string(i * 1000 + m * 10 + h);
+                lines.push_back(line + "\n");
+            }
+        }
+    }
+    if (reversed)
+        std::reverse(lines.begin(), lines.end());
+    for (const std::string& line : lines)
+        text += line;
     return text;
 }
 

@@ -2,12 +2,16 @@
 
 #include "MeteoData/NSRDB/TextFunctions.h"
 #include "MeteoData/Tessivar/World.h"
+#include "MeteoData/Time.h"
 #include "MeteoData/WeatherFile.h"
 #include "platform/Classes.h"
 #include "platform/DateUtils.h"
 #include "platform/SysUtils.h"
 
 #include <charconv>
+#include <istream>
+#include <locale>
+#include <streambuf>
 #include <string>
 
 namespace Meteo::Meteonorm
@@ -24,6 +28,46 @@ constexpr std::string_view AltitudeLabel = "Altitude [m] = ";
 
 // Block 2 starts this many lines after the first "Jan" line.
 constexpr int SecondBlockOffset = 19;
+
+// Reads a buffer through a stream without copying it.
+class TViewStreamBuffer : public std::streambuf
+{
+public:
+    explicit TViewStreamBuffer(std::string_view text)
+    {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+    std::size_t Position() const { return static_cast<std::size_t>(gptr() - eback()); }
+};
+
+// The comma text of a line as views. A line without quotes, blanks and
+// control bytes, as the export writes them, is cut at every comma; the rule
+// of the class library gives the same fields for it (neither code page has a
+// comma inside a character). Any other line goes through that rule, and its
+// fields then live in list.
+void CommaFields(std::string_view line, TStringList& list, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte == ',')
+        {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+        else if (byte <= 32 || byte == '"')
+        {
+            list.SetCommaText(AnsiString(line));
+            fields.assign(list.Items().begin(), list.Items().end());
+            return;
+        }
+    }
+    if (!line.empty())
+        fields.push_back(line.substr(start));
+}
 
 bool IsDigit(char c)
 {
@@ -56,6 +100,57 @@ bool ToFloat(std::string_view text, double& value)
 }
 
 } // namespace
+
+// ------------------------------------------------------------- hourly header
+
+bool THourlyHeader::Read(const AnsiString& path)
+{
+    std::string buffer;
+    return LoadWeatherFile(path, buffer) && Parse(buffer);
+}
+
+bool THourlyHeader::Parse(std::string_view buffer, std::size_t* dataStart)
+{
+    if (dataStart != nullptr)
+        *dataStart = std::string_view::npos;
+    try
+    {
+        TLineReader lines(buffer);
+        std::string_view line;
+        lines.Next(line);
+        Name = AnsiString(line);
+
+        const std::string_view rest = lines.Rest();
+        TViewStreamBuffer streamBuffer(rest);
+        std::istream in(&streamBuffer);
+        in.imbue(std::locale::classic());
+        for (double* target :
+             {&Coordinate.Latitude, &Coordinate.Longitude, &Coordinate.Altitude, &TimeZone})
+        {
+            // A failed extraction would store 0 or the largest double.
+            double value = 0.0;
+            if (!(in >> value))
+                return true;
+            *target = value;
+        }
+
+        // The rest of the numbers' line, the line after it, the column names.
+        TLineReader after(rest.substr(streamBuffer.Position()));
+        after.Next(line);
+        after.Next(line);
+        after.Next(line);
+        TStringList names;
+        names.SetCommaText(AnsiString(line));
+        ColumnNames.insert(ColumnNames.end(), names.Items().begin(), names.Items().end());
+        if (dataStart != nullptr)
+            *dataStart = buffer.size() - after.Rest().size();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
 
 // ------------------------------------------------------------ monthly header
 
@@ -191,5 +286,127 @@ std::unique_ptr<Tessivar::TTessiFormat> TFormat::Convert()
 }
 
 } // namespace Meteo
+
+// --------------------------------------------------------------- hourly data
+
+namespace Metpv3Format
+{
+
+bool TFormat::Read(const AnsiString& path)
+{
+    std::string buffer;
+    return LoadWeatherFile(path, buffer) && Parse(buffer);
+}
+
+bool TFormat::Parse(std::string_view buffer)
+{
+    std::size_t dataStart = std::string_view::npos;
+    if (!Header.Parse(buffer, &dataStart) || dataStart == std::string_view::npos)
+        return false;
+    return ReadData(buffer.substr(dataStart)) && !Records.empty();
+}
+
+bool TFormat::ReadData(std::string_view lines)
+{
+    try
+    {
+        TLineReader reader(lines);
+        std::string_view line;
+        TStringList list;
+        std::vector<std::string_view> fields;
+        TMeteoTime time;
+        bool dated = false;
+        int month = 0;
+        int day = 0;
+        int dayStart = 0;
+        while (reader.Next(line))
+        {
+            CommaFields(line, list, fields);
+            if (fields.size() < 9)
+                return false;
+            TData record;
+            if (!TryStrToInt(AnsiString(fields[0]), record.Month) ||
+                !TryStrToInt(AnsiString(fields[1]), record.Day) ||
+                !TryStrToInt(AnsiString(fields[2]), record.Hour))
+                return false;
+            for (int i = 0; i < 6; ++i)
+            {
+                if (!ToFloat(fields[3 + i], record.Values[i]))
+                    return false;
+            }
+            if (record.Hour < 1 || record.Hour > 24)
+                return false;
+            // Lines come a day at a time, so the date is converted once a day;
+            // Set raises EConvertError for a date that 1970 does not have.
+            if (!dated || record.Month != month || record.Day != day)
+            {
+                time.Set(1970, record.Month, record.Day, 0);
+                dated = true;
+                month = record.Month;
+                day = record.Day;
+                dayStart = time.HourOfYear();
+            }
+            // The first line for an hour stays.
+            Records.emplace_hint(Records.end(), dayStart + record.Hour - 1, record);
+        }
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+std::unique_ptr<Tessivar::TTessiFormat> TFormat::Convert()
+{
+    auto world = std::make_unique<Tessivar::TWorld>();
+    world->SetSite(Header.GetName());
+    world->SetCoordinate(Header.GetCoordinate());
+
+    // The hours come in the order of their keys, so the records are walked
+    // along with them.
+    static const TData Missing;
+    auto next = Records.begin();
+    int key = 0;
+    TMeteoTime time;
+    time.Set(1970, 1, 1, 0);
+    for (int m = 1; m <= 12; ++m)
+    {
+        time.SetMonthDayHour(m, 1, 0);
+        const int days = time.DaysInMonth();
+        double temperatureSum = 0.0;
+        double minimumSum = 0.0;
+        double maximumSum = 0.0;
+        double irradiationSum = 0.0;
+        for (int d = 1; d <= days; ++d)
+        {
+            double minimum = 0.0;
+            double maximum = 0.0;
+            double daySum = 0.0;
+            for (int t = 0; t < 24; ++t, ++key)
+            {
+                const TData* found = &Missing;
+                if (next != Records.end() && next->first == key)
+                    found = &(next++)->second;
+                const TData& record = *found;
+                const double temperature = record.Values[3];
+                temperatureSum += temperature;
+                minimum = t == 0 || temperature < minimum ? temperature : minimum;
+                maximum = t == 0 || temperature > maximum ? temperature : maximum;
+                daySum += record.Values[0];
+            }
+            minimumSum += minimum;
+            maximumSum += maximum;
+            irradiationSum += daySum * 0.001;
+        }
+        world->SetTemperature(m - 1, temperatureSum / (days * 24));
+        world->SetLtemp(m - 1, minimumSum / days);
+        world->SetHtemp(m - 1, maximumSum / days);
+        world->SetNissha(m - 1, irradiationSum / days);
+    }
+    return world;
+}
+
+} // namespace Metpv3Format
 
 } // namespace Meteo::Meteonorm

@@ -1,5 +1,6 @@
 #pragma once
-// The monthly text export of Meteonorm (Meteo).
+// The two Meteonorm exports: the monthly text export (Meteo) and the hourly
+// export in the suite's own layout (Metpv3Format).
 #include "MeteoData/Format.h"
 #include "MeteoData/Header.h"
 #include "MeteoData/Location.h"
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,20 @@ protected:
     double TimeZone = 0.0;
     // Only the hourly header fills it; nothing reads it.
     std::vector<AnsiString> ColumnNames;
+};
+
+// The header of the hourly export: the site name on line 1, then latitude,
+// longitude, altitude and time zone separated by white space, then two lines
+// that are dropped and the column names as comma text.
+class THourlyHeader : public THeaderBase
+{
+public:
+    bool Read(const AnsiString& path) override;
+    // Always true. dataStart, when given, receives the offset of the first
+    // data line, or npos when one of the four numbers could not be read:
+    // that number and the ones after it keep their values, and nothing more
+    // is read.
+    bool Parse(std::string_view buffer, std::size_t* dataStart = nullptr);
 };
 
 namespace Meteo
@@ -70,5 +86,38 @@ private:
 };
 
 } // namespace Meteo
+
+namespace Metpv3Format
+{
+
+// One hour of the file; Hour counts 1 to 24.
+struct TData
+{
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    std::array<double, 6> Values{};
+};
+
+class TFormat : public ::Meteo::IFormat
+{
+public:
+    bool Read(const AnsiString& path) override;
+    // The header, then every data line. False when the header's numbers could
+    // not all be read, for a bad data line, and when there was no data line.
+    bool Parse(std::string_view buffer);
+    // The data lines alone. Records inserted before a bad line stay.
+    bool ReadData(std::string_view lines);
+    std::unique_ptr<::Meteo::Tessivar::TTessiFormat> Convert() override;
+
+    // By hour of the year 1970 from 0, the file's hour h at time h - 1.
+    const std::map<int, TData>& GetRecords() const noexcept { return Records; }
+
+private:
+    THourlyHeader Header;
+    std::map<int, TData> Records;
+};
+
+} // namespace Metpv3Format
 
 } // namespace Meteo::Meteonorm
