@@ -1,5 +1,6 @@
 #include "Importer.h"
 
+#include "MeteoData/MeteoFormat.h"
 #include "MeteoData/Tessivar/HourlyInternal.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
@@ -17,19 +18,12 @@ namespace
 
 const char* const CountryListName = "CountryList.dat";
 
-// Until the format table is wired in, no type has readers.
 class TFormatTableReaders : public IReaderFactory
 {
 public:
-    std::unique_ptr<IHeader> CreateHeader(int) override { return nullptr; }
-    std::unique_ptr<IFormat> CreateFormat(int) override { return nullptr; }
+    std::unique_ptr<IHeader> CreateHeader(int type) override { return Meteo::CreateHeader(type); }
+    std::unique_ptr<IFormat> CreateFormat(int type) override { return Meteo::CreateFormat(type); }
 };
-
-// Format list position 0 to 2 is type 1 to 3; any other position is 4.
-int TypeFromIndex(int index) noexcept
-{
-    return index >= 0 && index <= 2 ? index + 1 : 4;
-}
 
 TFormatTableReaders formatTableReaders;
 IReaderFactory* currentReaders = &formatTableReaders;
