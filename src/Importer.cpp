@@ -1,6 +1,5 @@
 #include "Importer.h"
 
-#include "MeteoData/MeteoFormat.h"
 #include "MeteoData/Tessivar/HourlyInternal.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
@@ -21,8 +20,8 @@ const char* const CountryListName = "CountryList.dat";
 class TFormatTableReaders : public IReaderFactory
 {
 public:
-    std::unique_ptr<IHeader> CreateHeader(int type) override { return Meteo::CreateHeader(type); }
-    std::unique_ptr<IFormat> CreateFormat(int type) override { return Meteo::CreateFormat(type); }
+    std::unique_ptr<IHeader> CreateHeader(FormatType type) override { return Meteo::CreateHeader(type); }
+    std::unique_ptr<IFormat> CreateFormat(FormatType type) override { return Meteo::CreateFormat(type); }
 };
 
 TFormatTableReaders formatTableReaders;
@@ -167,7 +166,7 @@ bool TImporter::ReadHeaderFile(int position, const AnsiString& path)
     return ReadHeader(TypeFromIndex(position), path);
 }
 
-bool TImporter::ReadHeader(int type, const AnsiString& path)
+bool TImporter::ReadHeader(FormatType type, const AnsiString& path)
 {
     const std::unique_ptr<IHeader> header = Readers().CreateHeader(type);
     if (!header || !header->Read(path))
@@ -188,7 +187,7 @@ bool TImporter::ImportFile(int position, const AnsiString& path)
     return Import(TypeFromIndex(position), path);
 }
 
-bool TImporter::Import(int type, const AnsiString& path)
+bool TImporter::Import(FormatType type, const AnsiString& path)
 {
     // Declared in this order, the record goes before the reader on every path.
     const std::unique_ptr<IFormat> format = Readers().CreateFormat(type);

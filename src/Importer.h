@@ -5,6 +5,7 @@
 #include "MeteoData/Format.h"
 #include "MeteoData/Header.h"
 #include "MeteoData/Location.h"
+#include "MeteoData/MeteoFormat.h"
 #include "platform/CodePage.h"
 
 #include <map>
@@ -21,8 +22,8 @@ class IReaderFactory
 public:
     virtual ~IReaderFactory() = default;
     // Null for a type that has no header reader.
-    virtual std::unique_ptr<IHeader> CreateHeader(int type) = 0;
-    virtual std::unique_ptr<IFormat> CreateFormat(int type) = 0;
+    virtual std::unique_ptr<IHeader> CreateHeader(FormatType type) = 0;
+    virtual std::unique_ptr<IFormat> CreateFormat(FormatType type) = 0;
 };
 
 // The format table's readers, unless a scope below replaced them.
@@ -76,12 +77,12 @@ public:
     bool ReadHeaderFile(int position, const AnsiString& path);
     // Copies the header's coordinate, site name and time zone into Location;
     // Location is untouched when the header cannot be read.
-    bool ReadHeader(int type, const AnsiString& path);
+    bool ReadHeader(FormatType type, const AnsiString& path);
     bool ImportFile(int position, const AnsiString& path);
     // Reads and converts the whole file and saves the record, with the site
     // of Location, into the Meteo folder. An exception of a reader, the
     // conversion or the save passes after the reader and the record are gone.
-    bool Import(int type, const AnsiString& path);
+    bool Import(FormatType type, const AnsiString& path);
 
 private:
     bool keepMeteoCountryList_ = false;

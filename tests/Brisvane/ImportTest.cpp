@@ -230,4 +230,22 @@ TEST(ImporterDatabase, TwoImportsOfOneSiteGiveTwoNumberedSites)
         EXPECT_EQ(ReadFile(folders.Meteo() + data), "0.5,0.25,0.125,12.5,2,65\r\n");
 }
 
+// The format table gives no header reader outside its types; that is a file
+// that cannot be read, not the end of the program.
+TEST(ImporterFormatTable, TypesWithoutAHeaderReaderReadNoHeader)
+{
+    TUserFolders folders;
+    const std::string path = folders.Root() + "/weather.csv";
+    testing_support::WriteFile(path, "0,39.5,-105.25,1500,-7\n");
+    TImporter importer;
+    SetTokyo(importer.Location);
+    const Meteo::Location::TLocation before = importer.Location;
+    EXPECT_FALSE(importer.ReadHeaderFile(-1, path));
+    EXPECT_FALSE(importer.ReadHeaderFile(3, path));
+    EXPECT_FALSE(importer.ReadHeader(7, path));
+    EXPECT_FALSE(importer.ReadHeader(-2, path));
+    ExpectSameLocation(importer.Location, before);
+    EXPECT_TRUE(importer.ReadHeaderFile(2, path));
+}
+
 } // namespace
