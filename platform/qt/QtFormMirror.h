@@ -1,0 +1,113 @@
+#pragma once
+// The widgets of one form and their two-way link with the model. Internal to
+// the Qt backend.
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QValidator>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TQtWindowSystem;
+class TQtFormMirror;
+
+// The top-level window of a form: a plain widget, never a dialog.
+class TQtFormWidget : public QWidget
+{
+public:
+    explicit TQtFormWidget(TQtFormMirror& mirror) : mirror_(mirror) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Tab and Shift+Tab, and Qt's own moves when a focused widget goes.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    TQtFormMirror& mirror_;
+};
+
+// Takes only what the code page can hold, without line breaks, in the letter
+// case of the model's control.
+class TQtInputValidator : public QValidator
+{
+public:
+    TQtInputValidator(QObject* parent, TEditCharCase charCase)
+        : QValidator(parent), charCase_(charCase)
+    {
+    }
+    void SetCharCase(TEditCharCase charCase) { charCase_ = charCase; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    TEditCharCase charCase_;
+};
+
+class TQtFormMirror : public QObject, public IControlObserver
+{
+public:
+    TQtFormMirror(TQtWindowSystem& system, TCustomForm& form);
+    // Unhooks every control still alive and deletes the widgets.
+    ~TQtFormMirror() override;
+
+    QWidget* WidgetOf(const TControl* control) const;
+    QWidget* Window() const { return window_; }
+    // Shows the window with the model's state.
+    void Show();
+
+    void ControlChanged(TControl& control, TControlChange change) override;
+    void ControlDestroying(TControl& control) override;
+
+    // Presses, focus changes and the mouse entering or leaving a control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Gestures on the window.
+    void Closing();
+    void Resized(const QSize& clientSize);
+    bool AcceptsDrops() const { return form_ != nullptr && form_->AcceptsDroppedFiles(); }
+    void Dropped(const std::vector<std::string>& fsPaths);
+    void TabPressed(bool next);
+
+private:
+    void Build(TWinControl& parent, QWidget* parentWidget);
+    QWidget* MakeWidget(TControl& control, QWidget* parentWidget);
+    void Link(TControl& control, QWidget* widget);
+    void ApplyAll(TControl& control, QWidget* widget);
+    void Apply(TControl& control, QWidget* widget, TControlChange change);
+    void ApplyText(TControl& control, QWidget* widget);
+    void ApplyGeometry(TControl& control, QWidget* widget);
+    void ApplyItems(TCustomComboBox& box, QWidget* widget);
+    void ApplyInput(TControl& control, QWidget* widget);
+    void ApplyHint(const TControl& control, QWidget* widget);
+    // Stops every link with the model but that of dying.
+    void Unhook(const TControl* dying);
+    void GrowToSizeHint(TControl& control, QWidget* widget);
+    // The nearest control of this form at or above the object, within the
+    // form's window.
+    TControl* ControlAt(QObject* object) const;
+    // What the user typed, to the model.
+    void UserTyped(TCustomEdit& edit, const QString& typed);
+    void UserTyped(TCustomComboBox& box, const QString& typed);
+    template <class TEnter> void EnterTyped(TControl& control, const QString& typed, TEnter enter);
+    // After a gesture: the widget shows the model's text again if they differ.
+    void Resync(TControl* control);
+
+    TQtWindowSystem& system_;
+    TCustomForm* form_;
+    // The form's address, for the window system's list once the form is gone.
+    TCustomForm* const key_;
+    QPointer<TQtFormWidget> window_;
+    std::map<const TControl*, QPointer<QWidget>> widgets_;
+    std::unordered_map<const QWidget*, TControl*> controls_;
+    QSize requestedClient_;
+};

@@ -1,0 +1,233 @@
+#include "platform/qt/QtWindowSystem.h"
+
+#include "platform/Assert.h"
+#include "platform/Forms.h"
+#include "platform/ResString.h"
+#include "platform/qt/QtFormMirror.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace
+{
+
+class TQtDeviceContext : public IDeviceContext
+{
+public:
+    TSize TextExtent(const AnsiString& line, const TFont& font) override
+    {
+        const QFontMetrics metrics(ToQFont(font));
+        return {metrics.horizontalAdvance(ToQString(line)), metrics.height()};
+    }
+};
+
+class TQtTextMeasurer : public ITextMeasurer
+{
+public:
+    std::unique_ptr<IDeviceContext> AcquireContext() override
+    {
+        return std::make_unique<TQtDeviceContext>();
+    }
+};
+
+void ReportInMessageBox(const char* report)
+{
+    QMessageBox box(QMessageBox::Critical, ToQString(Application->Title()),
+                    QString::fromUtf8(report), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.addButton(ToQString(LoadResString(&Consts::SMsgDlgOK)), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type)
+{
+    switch (type)
+    {
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(int result)
+{
+    switch (result)
+    {
+    case mrCancel:
+        return QMessageBox::RejectRole;
+    case mrYes:
+        return QMessageBox::YesRole;
+    case mrNo:
+        return QMessageBox::NoRole;
+    default:
+        return QMessageBox::AcceptRole;
+    }
+}
+
+} // namespace
+
+TQtWindowSystem::TQtWindowSystem(std::string programName)
+    : programName_(std::move(programName)), previousWindowSystem_(SetWindowSystem(this)),
+      previousDialogs_(SetDialogs(this))
+{
+}
+
+TQtWindowSystem::~TQtWindowSystem()
+{
+    mirrors_.clear();
+    if (measurer_)
+    {
+        SetTextMeasurer(previousMeasurer_);
+        SetAssertionReporter(previousReporter_);
+    }
+    application_.reset();
+    SetDialogs(previousDialogs_);
+    SetWindowSystem(previousWindowSystem_);
+}
+
+void TQtWindowSystem::Initialize()
+{
+    if (application_)
+        return;
+    argv_[0] = programName_.data();
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+    // Closing the main form ends the loop, not Qt's count of windows.
+    QApplication::setQuitOnLastWindowClosed(false);
+    measurer_ = std::make_unique<TQtTextMeasurer>();
+    previousMeasurer_ = SetTextMeasurer(measurer_.get());
+    previousReporter_ = SetAssertionReporter(&ReportInMessageBox);
+    if (OnInitialized)
+        OnInitialized();
+}
+
+void TQtWindowSystem::ShowForm(TCustomForm& form)
+{
+    Initialize();
+    auto found = mirrors_.find(&form);
+    if (found == mirrors_.end())
+        found = mirrors_.emplace(&form, std::make_unique<TQtFormMirror>(*this, form)).first;
+    found->second->Show();
+}
+
+void TQtWindowSystem::RunMessageLoop()
+{
+    if (!application_ || quit_)
+        return;
+    QApplication::exec();
+}
+
+void TQtWindowSystem::Quit()
+{
+    quit_ = true;
+    if (application_)
+        QCoreApplication::quit();
+}
+
+QWidget* TQtWindowSystem::WidgetOf(const TControl* control) const
+{
+    for (const auto& [form, mirror] : mirrors_)
+    {
+        if (QWidget* widget = mirror->WidgetOf(control))
+            return widget;
+    }
+    return nullptr;
+}
+
+void TQtWindowSystem::MirrorGone(TCustomForm* form)
+{
+    mirrors_.erase(form);
+}
+
+QWidget* TQtWindowSystem::ActiveWindow() const
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (const auto& [form, mirror] : mirrors_)
+    {
+        if (mirror->Window() != nullptr && mirror->Window()->isVisible())
+            return mirror->Window();
+    }
+    return nullptr;
+}
+
+int TQtWindowSystem::ShowMessageBox(const TMessageBoxRequest& request)
+{
+    Initialize();
+    QMessageBox box(IconOf(request.Type), ToQString(request.Title), ToQString(request.Text),
+                    QMessageBox::NoButton, ActiveWindow());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (const TMessageBoxButton& button : request.Buttons)
+        buttons.emplace_back(box.addButton(ToQString(button.Caption), RoleOf(button.Result)),
+                             button.Result);
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+    if (OnModal)
+        OnModal(box);
+    box.exec();
+    for (const auto& [button, result] : buttons)
+    {
+        if (box.clickedButton() == button)
+            return result;
+    }
+    return mrCancel;
+}
+
+bool TQtWindowSystem::ExecuteOpenDialog(TOpenDialog& dialog)
+{
+    Initialize();
+    QFileDialog fileDialog(ActiveWindow(), ToQString(LoadResString(&Consts::SOpenFileTitle)));
+    fileDialog.setOption(QFileDialog::DontUseNativeDialog);
+    fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    fileDialog.setFileMode(QFileDialog::AnyFile);
+    fileDialog.setFilter(fileDialog.filter() & ~QDir::CaseSensitive);
+
+    QStringList filters;
+    for (const TFilterPair& pair : SplitFilter(dialog.Filter()))
+    {
+        QStringList masks;
+        for (const AnsiString& mask : pair.Masks)
+            masks.push_back(ToQString(mask));
+        if (masks.isEmpty())
+            masks.push_back(QStringLiteral("*"));
+        filters.push_back(ToQString(pair.Description) + QStringLiteral(" (") +
+                          masks.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    if (!filters.isEmpty())
+    {
+        fileDialog.setNameFilters(filters);
+        const int index = dialog.FilterIndex() - 1;
+        fileDialog.selectNameFilter(filters.at(index >= 0 && index < filters.size() ? index : 0));
+    }
+    if (const auto start = GivenPath(dialog.FileName()); start && !start->Empty())
+        fileDialog.selectFile(FsBytesToQString(start->Bytes()));
+
+    if (OnModal)
+        OnModal(fileDialog);
+    if (fileDialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = fileDialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    // A name the code page cannot hold is not taken: it would name another file.
+    const std::optional<AnsiString> path = FromFsPath(QStringToFsBytes(chosen.front()));
+    if (!path)
+        return false;
+    dialog.SetFileName(*path);
+    if (const auto used = filters.indexOf(fileDialog.selectedNameFilter()); used >= 0)
+        dialog.SetFilterIndex(static_cast<int>(used) + 1);
+    return true;
+}

@@ -1,0 +1,460 @@
+// The Qt backend on the offscreen platform: widgets mirror the model, and
+// gestures made with QTest reach the model's entries.
+#include "platform/ComCtrls.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/ResString.h"
+#include "platform/StdCtrls.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowSystem.h"
+#include "support/ScopedCodePage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using testing_support::ScopedCodePage;
+using testing_support::TempDir;
+
+template <class T> T* Make(TForm& form, TWinControl* parent, const char* name)
+{
+    auto* control = new T(&form);
+    control->SetName(name);
+    control->SetParent(parent);
+    return control;
+}
+
+// A form that logs its dropped files.
+class TDropForm : public TForm
+{
+public:
+    TDropForm() : TForm(nullptr) {}
+    std::vector<std::optional<AnsiString>> Dropped;
+
+protected:
+    void WMDropFiles(TWMDropFiles& message) override
+    {
+        for (unsigned i = 0; i < DragQueryFileCount(message.Drop); ++i)
+            Dropped.push_back(DragQueryFile(message.Drop, i));
+        DragFinish(message.Drop);
+    }
+};
+
+// A shown form: an edit, a right-aligned number, two buttons, a list-only
+// and an editable combo box in a group box, a label and a status bar. Every
+// message box is logged and answered with its first button.
+struct TQtFixture
+{
+    TQtWindowSystem Windows{"platform_qt_tests"};
+    TDropForm* Form = nullptr;
+    TEdit* File = nullptr;
+    TEdit* Number = nullptr;
+    TButton* Browse = nullptr;
+    TButton* Import = nullptr;
+    TGroupBox* Group = nullptr;
+    TComboBox* Region = nullptr;
+    TComboBox* Country = nullptr;
+    TLabel* Caption = nullptr;
+    TStatusBar* Bar = nullptr;
+    std::vector<std::string> Log;
+    std::vector<QStringList> Boxes; // title, text, then the button captions
+
+    TQtFixture()
+    {
+        Windows.Initialize();
+        Windows.OnModal = [this](QWidget& dialog)
+        {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (box == nullptr)
+                return;
+            QMetaObject::invokeMethod(
+                box,
+                [this, box]
+                {
+                    QStringList record{box->windowTitle(), box->text()};
+                    for (QAbstractButton* button : box->buttons())
+                        record.push_back(button->text());
+                    Boxes.push_back(record);
+                    box->buttons().front()->click();
+                },
+                Qt::QueuedConnection);
+        };
+        Form = new TDropForm;
+        Form->SetName("Form");
+        Form->SetCaption("Brisvane");
+        Form->SetClientWidth(484);
+        Form->SetClientHeight(292);
+        Form->SetConstraints({410, 330, 0, 330});
+        Form->SetShowHint(true);
+        File = Make<TEdit>(*Form, Form, "File");
+        File->SetBounds(8, 49, 381, 21);
+        File->SetAnchors(akLeft | akTop | akRight);
+        Browse = Make<TButton>(*Form, Form, "Browse");
+        Browse->SetBounds(401, 47, 75, 25);
+        Browse->SetAnchors(akTop | akRight);
+        Browse->SetCaption("Brows");
+        Group = Make<TGroupBox>(*Form, Form, "Group");
+        Group->SetBounds(8, 76, 297, 188);
+        Group->SetCaption("Location");
+        Region = Make<TComboBox>(*Form, Group, "Region");
+        Region->SetStyle(csOwnerDrawFixed);
+        Region->SetBounds(141, 16, 145, 19);
+        Country = Make<TComboBox>(*Form, Group, "Country");
+        Country->SetBounds(141, 43, 145, 21);
+        Country->SetCharCase(ecUpperCase);
+        Country->SetAutoDropDown(true);
+        Number = Make<TEdit>(*Form, Group, "Number");
+        Number->SetBounds(141, 97, 100, 21);
+        Number->SetWindowStyle(Number->WindowStyle() | ES_RIGHT);
+        Import = Make<TButton>(*Form, Form, "Import");
+        Import->SetBounds(401, 235, 75, 25);
+        Import->SetCaption("Import");
+        Caption = Make<TLabel>(*Form, Form, "Caption");
+        Caption->SetBounds(395, 11, 72, 13);
+        Caption->SetAutoSize(true);
+        Caption->SetCaption("Interval");
+        Bar = Make<TStatusBar>(*Form, Form, "Bar");
+        Bar->SetHeight(19);
+        Bar->SetAlign(alBottom);
+        Bar->SetSimplePanel(true);
+        Bar->SetAutoHint(true);
+        for (const char* region : {"Europe", "Asia"})
+            Region->Items().Add(region);
+        Region->SetItemIndex(0);
+        Country->Items().Add("FRANCE");
+        File->OnExit = [this](TComponent*) { Log.push_back("exit File"); };
+        File->OnChange = [this](TComponent*) { Log.push_back("change File " + File->Text()); };
+        Region->OnChange = [this](TComponent*) { Log.push_back("change Region " + Region->Text()); };
+        Country->OnChange = [this](TComponent*) { Log.push_back("change Country " + Country->Text()); };
+        Import->OnClick = [this](TComponent*) { Log.push_back("click Import"); };
+        DragAcceptFiles(Form, true);
+        Form->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
+    }
+    ~TQtFixture() { Free(Form); }
+
+    QWidget* Window() const { return Windows.WidgetOf(Form); }
+    template <class T> T* Widget(TControl* control) const
+    {
+        return qobject_cast<T*>(Windows.WidgetOf(control));
+    }
+    void ClickInto(TControl* control)
+    {
+        QTest::mouseClick(Windows.WidgetOf(control), Qt::LeftButton);
+    }
+};
+
+TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
+{
+    TQtFixture f;
+    EXPECT_EQ(f.Window()->windowTitle(), "Brisvane");
+    EXPECT_EQ(f.Window()->size(), QSize(484, 292));
+    EXPECT_EQ(f.Window()->minimumSize(), QSize(394, 292));
+    EXPECT_EQ(f.Window()->maximumHeight(), 292);
+    EXPECT_EQ(f.Widget<QGroupBox>(f.Group)->title(), "Location");
+    EXPECT_EQ(f.Widget<QLineEdit>(f.Number)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_FALSE(f.Widget<QLineEdit>(f.File)->acceptDrops());
+
+    // Edits, combo boxes and buttons keep their place and may grow to what
+    // Qt needs; the model follows.
+    for (TControl* control : std::vector<TControl*>{f.File, f.Browse, f.Region, f.Country, f.Number})
+    {
+        SCOPED_TRACE(control->Name());
+        QWidget* widget = f.Windows.WidgetOf(control);
+        EXPECT_EQ(widget->geometry(),
+                  QRect(control->Left(), control->Top(), control->Width(), control->Height()));
+        EXPECT_GE(widget->width(), widget->sizeHint().width());
+        EXPECT_GE(widget->height(), widget->sizeHint().height());
+    }
+    EXPECT_EQ(f.Browse->Left(), 401);
+
+    // The label measured itself with Qt's metrics.
+    auto* label = f.Widget<QLabel>(f.Caption);
+    EXPECT_EQ(label->width(), label->fontMetrics().horizontalAdvance("Interval"));
+    EXPECT_EQ(label->font().pointSize(), 8);
+
+    // The status bar lies along the bottom edge.
+    EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->geometry(), QRect(0, 273, 484, 19));
+
+    // Widening the window stretches and moves the anchored controls.
+    f.Window()->resize(584, 292);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Form->ClientWidth() == 584; }));
+    EXPECT_EQ(f.Widget<QPushButton>(f.Browse)->x(), 501);
+    EXPECT_EQ(f.Widget<QLineEdit>(f.File)->width(), f.File->Width());
+    EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->width(), 584);
+}
+
+TEST(QtBackend, APressMovesTheFocusBeforeTheClick)
+{
+    struct TCase
+    {
+        const char* Title;
+        std::function<void(TQtFixture&)> Exit;
+        std::vector<std::string> Log;
+    };
+    const TCase cases[] = {
+        {"plain", [](TQtFixture&) {}, {"exit File", "click Import"}},
+        {"message box", [](TQtFixture&) { MessageDlg("bad", mtError, {mbOK}, 0); }, {"exit File"}},
+        {"disabled", [](TQtFixture& f) { f.Import->SetEnabled(false); }, {"exit File"}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        TQtFixture f;
+        f.ClickInto(f.File);
+        EXPECT_EQ(f.Form->ActiveControl(), f.File);
+        EXPECT_EQ(QApplication::focusWidget(), f.Windows.WidgetOf(f.File));
+        f.Log.clear();
+        f.File->OnExit = [&](TComponent*)
+        {
+            f.Log.push_back("exit File");
+            c.Exit(f);
+        };
+        f.ClickInto(f.Import);
+        EXPECT_EQ(f.Log, c.Log);
+        EXPECT_FALSE(f.Widget<QPushButton>(f.Import)->isDown());
+    }
+}
+
+TEST(QtBackend, TabFollowsTheModelsTabOrder)
+{
+    TQtFixture f;
+    EXPECT_EQ(f.Form->ActiveControl(), f.File);
+    f.Import->SetTabOrder(0);
+    f.Number->SetTabOrder(0);
+    // Now: Import, File, Browse, then in the group Number, Region, Country.
+    std::vector<TControl*> visited;
+    for (int i = 0; i < 5; ++i)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(f.Form->ActiveControl());
+        EXPECT_EQ(QApplication::focusWidget(), f.Windows.WidgetOf(f.Form->ActiveControl()));
+    }
+    EXPECT_EQ(visited, (std::vector<TControl*>{f.Browse, f.Number, f.Region, f.Country, f.Import}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(f.Form->ActiveControl(), f.Country);
+}
+
+TEST(QtBackend, TypingAndChoosingReachTheModel)
+{
+    TQtFixture f;
+    f.ClickInto(f.File);
+    QTest::keyClicks(f.Widget<QLineEdit>(f.File), "ab");
+    EXPECT_EQ(f.File->Text(), "ab");
+
+    // Set by the program: the widget follows, and the edit's change event fires.
+    f.File->SetText("C:\\data\\x.dat");
+    EXPECT_EQ(f.Widget<QLineEdit>(f.File)->text(), "C:\\data\\x.dat");
+
+    auto* region = f.Widget<QComboBox>(f.Region);
+    EXPECT_FALSE(region->isEditable());
+    EXPECT_EQ(region->currentIndex(), 0);
+    f.Region->SetItemIndex(1);
+    EXPECT_EQ(region->currentIndex(), 1);
+    region->activated(0); // as the list does when the user picks
+    EXPECT_EQ(f.Region->ItemIndex(), 0);
+    EXPECT_EQ(f.Log, (std::vector<std::string>{"change File a", "change File ab",
+                                               "change File C:\\data\\x.dat",
+                                               "change Region Europe"}));
+}
+
+TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
+{
+    TQtFixture f;
+    f.Country->Items().Add("FINLAND");
+    auto* combo = f.Widget<QComboBox>(f.Country);
+    ASSERT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(combo->currentText(), "");
+    EXPECT_EQ(combo->count(), 2);
+
+    f.ClickInto(f.Country);
+    QTest::keyClicks(combo->lineEdit(), "f");
+    EXPECT_EQ(f.Country->Text(), "F");
+    ASSERT_NE(combo->completer(), nullptr);
+    EXPECT_TRUE(combo->completer()->popup()->isVisible());
+    QTest::keyClicks(combo->lineEdit(), "ra");
+    EXPECT_EQ(combo->currentText(), "FRA"); // the list opens, the text stays as typed
+    EXPECT_EQ(f.Country->Text(), "FRA");
+    EXPECT_EQ(f.Country->ItemIndex(), -1);
+
+    // The program refills the list: the typed text stays.
+    f.Country->Items().Clear();
+    for (const char* name : {"FRA", "FRANCE", "JAPAN"})
+        f.Country->Items().Add(name);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), "FRA");
+    EXPECT_EQ(f.Country->ItemIndex(), 0);
+    EXPECT_EQ(f.Log, (std::vector<std::string>{"exit File", "change Country F",
+                                               "change Country FR", "change Country FRA"}));
+}
+
+TEST(QtBackend, UnderCp932ACharacterTheCodePageLacksIsRefusedAtInput)
+{
+    ScopedCodePage cp932(TCodePage::Cp932);
+    TQtFixture f;
+    f.Caption->SetCaption("\x8A\xD4\x8A\x75"); // "間隔" in CP932
+    EXPECT_EQ(f.Widget<QLabel>(f.Caption)->text(), QString::fromUtf8("間隔"));
+    f.ClickInto(f.File);
+    // Typed as text, as an input method delivers it.
+    for (const QString& character : {QString("a"), QString::fromUtf8("é"), QString::fromUtf8("日")})
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+        QApplication::sendEvent(f.Windows.WidgetOf(f.File), &press);
+    }
+    EXPECT_EQ(f.File->Text(), "a\x93\xFA");
+    EXPECT_EQ(FromQString(QString::fromUtf8("é")), std::nullopt);
+}
+
+TEST(QtBackend, ExceptionsOfHandlersAreShownAndTheWindowGoesOn)
+{
+    TQtFixture f;
+    f.Import->OnClick = [](TComponent*) { throw EConvertError("'abc' is no number"); };
+    f.ClickInto(f.Import);
+    ASSERT_EQ(f.Boxes.size(), 1u);
+    EXPECT_EQ(f.Boxes[0], (QStringList{ToQString(Application->Title()), "'abc' is no number",
+                                       ToQString(LoadResString(&Consts::SMsgDlgOK))}));
+    f.ClickInto(f.File);
+    EXPECT_EQ(f.Form->ActiveControl(), f.File);
+}
+
+TEST(QtBackend, MessageBoxesTakeTheirTitleAndButtonFromTheRecords)
+{
+    TQtFixture f;
+    EXPECT_EQ(MessageDlg("done", mtInformation, {mbOK}, 0), mrOk);
+    ASSERT_EQ(f.Boxes.size(), 1u);
+    EXPECT_EQ(f.Boxes[0], (QStringList{ToQString(LoadResString(&Consts::SMsgDlgInformation)),
+                                       "done", ToQString(LoadResString(&Consts::SMsgDlgOK))}));
+}
+
+TEST(QtBackend, DroppedFilesReachTheFormAnywhereOnIt)
+{
+    TQtFixture f;
+    const std::string longPath = "/tmp/" + std::string(300, 'd') + ".dat";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(longPath)),
+                  QUrl::fromLocalFile("/tmp/b.csv")});
+    // Over the file field; the edit itself takes no drops (see above).
+    QWidget* target = f.Windows.WidgetOf(f.File);
+    const QPoint at = target->mapTo(f.Window(), QPoint(5, 5));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Window(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(f.Form->Dropped.empty()); // handled from a queued call
+    QTest::qWait(0);
+    EXPECT_EQ(f.Form->Dropped, (std::vector<std::optional<AnsiString>>{longPath, "/tmp/b.csv"}));
+}
+
+TEST(QtBackend, TheStatusBarShowsTheHintOfTheControlUnderTheMouse)
+{
+    TQtFixture f;
+    f.File->SetHint("File|The weather file");
+    EXPECT_EQ(f.Windows.WidgetOf(f.File)->toolTip(), "File");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.Windows.WidgetOf(f.File), &enter);
+    EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->currentMessage(), "The weather file");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.Windows.WidgetOf(f.File), &leave);
+    EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->currentMessage(), "");
+}
+
+TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosition)
+{
+    TQtFixture f;
+    TempDir dir;
+    for (const char* name : {"a.DAT", "b.dat", "c.txt", "d.csv"})
+        testing_support::WriteFile(dir / name, "");
+    TOpenDialog open(nullptr);
+    open.SetFilter("dat|*.dat;*.txt|*|*");
+    open.SetFileName(dir / "b.dat");
+
+    QStringList filters;
+    QStringList listed;
+    QString chosenFilter;
+    bool cancel = false;
+    f.Windows.OnModal = [&](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        QMetaObject::invokeMethod(
+            files,
+            [&, files]
+            {
+                filters = files->nameFilters();
+                chosenFilter = files->selectedNameFilter();
+                auto* view = files->findChild<QListView*>("listView");
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 5000));
+                listed.clear();
+                for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+                    listed.push_back(view->model()->index(i, 0, view->rootIndex()).data().toString());
+                if (cancel)
+                {
+                    files->reject();
+                    return;
+                }
+                files->selectNameFilter(filters.at(1));
+                files->selectFile(QString::fromStdString(dir / "d.csv"));
+                static_cast<QDialog*>(files)->accept();
+            },
+            Qt::QueuedConnection);
+    };
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(filters, (QStringList{"dat (*.dat *.txt)", "* (*)"}));
+    EXPECT_EQ(chosenFilter, "dat (*.dat *.txt)");
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a.DAT", "b.dat", "c.txt"}));
+    EXPECT_EQ(open.FileName(), dir / "d.csv");
+    EXPECT_EQ(open.FilterIndex(), 2);
+
+    cancel = true;
+    open.SetFilter("csv|*.csv|*|*");
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(chosenFilter, "* (*)");
+    EXPECT_EQ(open.FileName(), dir / "d.csv");
+}
+
+TEST(QtBackend, ClosingTheMainFormEndsTheMessageLoop)
+{
+    TQtFixture f;
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    QTimer* closer = new QTimer(f.Window());
+    QObject::connect(closer, &QTimer::timeout, [main, &f] { f.Windows.WidgetOf(main)->close(); });
+    closer->setSingleShot(true);
+    closer->start(0);
+    Application->Run(); // returns once the window is closed
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(main->Visible());
+    EXPECT_FALSE(f.Windows.WidgetOf(main)->isVisible());
+    Free(main);
+}
+
+} // namespace
