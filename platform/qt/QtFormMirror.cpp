@@ -567,14 +567,16 @@ void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)
 
 void TQtFormMirror::GrowToSizeHint(TControl& control, QWidget* widget)
 {
-    const bool grows = dynamic_cast<TButtonControl*>(&control) != nullptr ||
-                       dynamic_cast<TCustomComboBox*>(&control) != nullptr ||
-                       (dynamic_cast<TCustomEdit*>(&control) != nullptr &&
-                        dynamic_cast<TCustomMemo*>(&control) == nullptr);
+    // An edit's width hint is a default length, not what its text needs: it
+    // grows in height only.
+    const bool edit = dynamic_cast<TCustomEdit*>(&control) != nullptr &&
+                      dynamic_cast<TCustomMemo*>(&control) == nullptr;
+    const bool grows = edit || dynamic_cast<TButtonControl*>(&control) != nullptr ||
+                       dynamic_cast<TCustomComboBox*>(&control) != nullptr;
     if (!grows)
         return;
     const QSize hint = widget->sizeHint();
-    const int width = std::max(control.Width(), hint.width());
+    const int width = edit ? control.Width() : std::max(control.Width(), hint.width());
     const int height = std::max(control.Height(), hint.height());
     if (width != control.Width() || height != control.Height())
         control.SetBounds(control.Left(), control.Top(), width, height);

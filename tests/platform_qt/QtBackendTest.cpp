@@ -7,6 +7,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "platform_qt/AnsweredBoxes.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
@@ -86,23 +87,7 @@ struct TQtFixture
     TQtFixture()
     {
         Windows.Initialize();
-        Windows.OnModal = [this](QWidget& dialog)
-        {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
-            if (box == nullptr)
-                return;
-            QMetaObject::invokeMethod(
-                box,
-                [this, box]
-                {
-                    QStringList record{box->windowTitle(), box->text()};
-                    for (QAbstractButton* button : box->buttons())
-                        record.push_back(button->text());
-                    Boxes.push_back(record);
-                    box->buttons().front()->click();
-                },
-                Qt::QueuedConnection);
-        };
+        testing_support::AnswerMessageBoxes(Windows, Boxes);
         Form = new TDropForm;
         Form->SetName("Form");
         Form->SetCaption("Brisvane");
@@ -187,10 +172,14 @@ TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
         QWidget* widget = f.Windows.WidgetOf(control);
         EXPECT_EQ(widget->geometry(),
                   QRect(control->Left(), control->Top(), control->Width(), control->Height()));
-        EXPECT_GE(widget->width(), widget->sizeHint().width());
+        if (qobject_cast<QLineEdit*>(widget) == nullptr)
+        {
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+        }
         EXPECT_GE(widget->height(), widget->sizeHint().height());
     }
     EXPECT_EQ(f.Browse->Left(), 401);
+    EXPECT_EQ(f.Number->Width(), 100);
 
     // The label measured itself with Qt's metrics.
     auto* label = f.Widget<QLabel>(f.Caption);

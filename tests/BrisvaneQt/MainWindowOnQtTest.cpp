@@ -1,0 +1,212 @@
+// Brisvane's main window on the real Qt backend, offscreen: the start state,
+// a press that reads the header before Import clicks, the country refill, a
+// dropped file imported, and a screenshot of the window in the build tree.
+#include "MainForm.h"
+
+#include "Brisvane/WindowScenario.h"
+#include "platform/ResString.h"
+#include "platform_qt/AnsweredBoxes.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using window_test::MonthlyFile;
+
+class MainWindowOnQt : public ::testing::Test
+{
+protected:
+    void Open()
+    {
+        scenario.Start();
+        windows = std::make_unique<TQtWindowSystem>("brisvane");
+        windows->Initialize();
+        testing_support::AnswerMessageBoxes(*windows, boxes);
+        form = new TFormMain(nullptr);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    }
+    void TearDown() override
+    {
+        Free(form);
+        windows.reset();
+    }
+
+    QWidget* Window() const { return windows->WidgetOf(form); }
+    template <class T> T* Widget(TControl* control) const
+    {
+        return qobject_cast<T*>(windows->WidgetOf(control));
+    }
+    void ClickOn(TControl* control) { QTest::mouseClick(windows->WidgetOf(control), Qt::LeftButton); }
+    // Everything in the field replaced by text, as typed.
+    void TypeInto(TControl* control, const QString& text)
+    {
+        ClickOn(control);
+        QLineEdit* line = Widget<QLineEdit>(control);
+        if (line == nullptr)
+            line = Widget<QComboBox>(control)->lineEdit();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+    void Drop(const std::string& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        const QPoint at = Widget<QLineEdit>(form->EditImportFile)->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(), &drop);
+        QTest::qWait(0);
+    }
+    std::string Monthly(const std::string& name, const std::string& site, const std::string& latitude)
+    {
+        const std::string path = scenario.WeatherFile(name);
+        WriteFile(path, MonthlyFile(site, latitude, "135.77", "50"));
+        return path;
+    }
+
+    window_test::TScenario scenario;
+    std::unique_ptr<TQtWindowSystem> windows;
+    TFormMain* form = nullptr;
+    std::vector<QStringList> boxes;
+};
+
+TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
+{
+    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
+    Open();
+    EXPECT_EQ(Window()->windowTitle(), "Brisvane");
+    EXPECT_EQ(Window()->size(), QSize(484, 292));
+    EXPECT_EQ(Window()->minimumSize(), QSize(394, 292));
+    EXPECT_EQ(Window()->maximumHeight(), 292);
+
+    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
+    EXPECT_FALSE(format->isEditable());
+    EXPECT_EQ(format->count(), 3);
+    EXPECT_EQ(format->currentText(), "Meteonorm Meteo Monthly");
+    EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), QString::fromUtf8("間隔:月刊"));
+    auto* region = Widget<QComboBox>(form->ComboBoxRegion);
+    EXPECT_EQ(region->count(), 6);
+    EXPECT_EQ(region->currentText(), QString::fromUtf8("北アメリカ"));
+    auto* country = Widget<QComboBox>(form->ComboBoxCountry);
+    EXPECT_TRUE(country->isEditable());
+    EXPECT_EQ(country->count(), 2);
+    EXPECT_EQ(country->currentText(), "");
+    EXPECT_EQ(Widget<QLineEdit>(form->EditLatitude)->text(), "0");
+    EXPECT_EQ(Widget<QLineEdit>(form->EditLatitude)->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_FALSE(Widget<QPushButton>(form->ButtonImportExecute)->isEnabled());
+    EXPECT_FALSE(windows->WidgetOf(form->MemoMessage)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), format);
+
+    // Every left and top as designed; each label and button holds its text.
+    for (int i = 0; i < form->ComponentCount(); ++i)
+    {
+        auto* control = dynamic_cast<TControl*>(form->Components(i));
+        QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+        if (widget == nullptr)
+            continue;
+        SCOPED_TRACE(control->Name());
+        EXPECT_EQ(widget->pos(), QPoint(control->Left(), control->Top()));
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            text = button->text();
+        else
+            continue;
+        EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width());
+        EXPECT_LE(widget->fontMetrics().height(), widget->height());
+        EXPECT_LE(widget->x() + widget->width(), widget->parentWidget()->width());
+    }
+    EXPECT_EQ(windows->WidgetOf(form->ButtonBrowse)->pos(), QPoint(401, 47));
+    EXPECT_EQ(windows->WidgetOf(form->EditAltitude)->pos(), QPoint(141, 150));
+}
+
+TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)
+{
+    const std::string first = Monthly("first.dat", "First", "10");
+    const std::string second = Monthly("second.dat", "Second", "20");
+    Open();
+    Drop(first);
+    EXPECT_EQ(Widget<QLineEdit>(form->EditSite)->text(), "First");
+    TypeInto(form->ComboBoxCountry, "japan");
+    EXPECT_EQ(Widget<QComboBox>(form->ComboBoxCountry)->currentText(), "JAPAN");
+    TypeInto(form->EditImportFile, QString::fromStdString(second));
+    EXPECT_EQ(form->EditImportFile->Text(), second);
+    ASSERT_TRUE(Widget<QPushButton>(form->ButtonImportExecute)->isEnabled());
+
+    ClickOn(form->ButtonImportExecute);
+    EXPECT_EQ(Widget<QLineEdit>(form->EditSite)->text(), "Second");
+    EXPECT_EQ(Widget<QLineEdit>(form->EditLatitude)->text(), "20");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], (QStringList{ToQString(LoadResString(&Consts::SMsgDlgInformation)),
+                                     QString::fromUtf8("インポートに成功しました。"),
+                                     ToQString(LoadResString(&Consts::SMsgDlgOK))}));
+    EXPECT_NE(ReadFile(scenario.Folders.Meteo() + "/Temperature_USER.CSV").find("Second"),
+              std::string::npos);
+    // The list was refilled with the new country, and the typed text stayed.
+    auto* country = Widget<QComboBox>(form->ComboBoxCountry);
+    EXPECT_EQ(country->count(), 1);
+    EXPECT_EQ(country->currentText(), "JAPAN");
+    EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/CountryList.dat"), "JAPAN,0\r\n");
+}
+
+TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)
+{
+    // Qt's application object takes the locale from the environment.
+    testing_support::ScopedEnv german("LC_ALL", "de_DE.UTF-8");
+    const std::string path = scenario.WeatherFile("tmy.csv");
+    WriteFile(path, reader_test::SolarGisYear(8760));
+    Open();
+    ASSERT_EQ(UserDecimalSeparator(), ',');
+    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
+    format->setCurrentIndex(1);
+    format->activated(1);
+    EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), QString::fromUtf8("間隔:時刊"));
+    Drop(path);
+    EXPECT_EQ(Widget<QLineEdit>(form->EditLatitude)->text(), "48,1486");
+    TypeInto(form->ComboBoxCountry, "slovakia");
+    ClickOn(form->ButtonImportExecute);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
+    EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/Vodiv_USER_Hourly.CSV"),
+              "1,1,SLOVAKIA,Hill Station,48.1486,17.1077,140\r\n");
+}
+
+TEST_F(MainWindowOnQt, Screenshot)
+{
+    const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
+    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
+    Open();
+    Drop(path);
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    ClickOn(form->EditSite);
+    QTest::qWait(50);
+    const QString file = QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window.png");
+    ASSERT_TRUE(Window()->grab().save(file));
+}
+
+} // namespace
