@@ -89,34 +89,38 @@ void TQtFormWidget::resizeEvent(QResizeEvent* event)
 
 void TQtFormWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (mirror_.AcceptsDrops() && !LocalFiles(event->mimeData()).empty())
+    if (mirror_.TakesDrop(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TQtFormWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (mirror_.AcceptsDrops() && !LocalFiles(event->mimeData()).empty())
+    if (mirror_.TakesDrop(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TQtFormWidget::dropEvent(QDropEvent* event)
 {
-    if (!mirror_.AcceptsDrops())
-        return;
-    const std::vector<std::string> paths = LocalFiles(event->mimeData());
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
+    if (mirror_.TakesDrop(event->mimeData()))
+        event->acceptProposedAction();
     // The drag source waits for this handler: read the files afterwards.
     QPointer<TQtFormWidget> alive(this);
-    QMetaObject::invokeMethod(
-        this,
-        [alive, paths]
-        {
-            if (alive)
-                alive->mirror_.Dropped(paths);
-        },
-        Qt::QueuedConnection);
+    const QMimeData* data = event->mimeData();
+    GuardedCall(nullptr,
+                [&]
+                {
+                    if (!mirror_.TakesDrop(data))
+                        return;
+                    std::vector<std::string> paths = LocalFiles(data);
+                    QMetaObject::invokeMethod(
+                        this,
+                        [alive, paths = std::move(paths)]
+                        {
+                            if (alive)
+                                alive->mirror_.Dropped(paths);
+                        },
+                        Qt::QueuedConnection);
+                });
 }
 
 bool TQtFormWidget::focusNextPrevChild(bool next)
@@ -257,9 +261,13 @@ QWidget* TQtFormMirror::MakeWidget(TControl& control, QWidget* parentWidget)
                          [this, box](int index)
                          {
                              QPointer<TQtFormMirror> alive(this);
-                             GuardedCall(box, [&] { box->UserSelect(index); });
-                             if (alive)
-                                 Resync(box);
+                             GuardedCall(box,
+                                         [&]
+                                         {
+                                             box->UserSelect(index);
+                                             if (alive)
+                                                 Resync(box);
+                                         });
                          });
         return widget;
     }
@@ -334,7 +342,12 @@ void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange cha
         ApplyGeometry(control, widget);
         break;
     case TControlChange::Font:
-        widget->setFont(ToQFont(control.Font()));
+        // A control that follows its parent's font leaves it to Qt's own
+        // inheritance: one font for the window instead of one per widget.
+        if (&control == form_ || !control.ParentFont())
+            widget->setFont(ToQFont(control.Font()));
+        else if (widget->testAttribute(Qt::WA_SetFont))
+            widget->setFont(QFont());
         break;
     case TControlChange::WordWrap:
     case TControlChange::Alignment:
@@ -610,16 +623,15 @@ void TQtFormMirror::EnterTyped(TControl& control, const QString& typed, TEnter e
 {
     // A text the code page cannot hold is not entered; the widget then shows
     // the model's text again.
-    const std::optional<AnsiString> text = FromQString(typed);
     QPointer<TQtFormMirror> alive(this);
     GuardedCall(&control,
                 [&]
                 {
-                    if (text)
+                    if (const std::optional<AnsiString> text = FromQString(typed))
                         enter(*text);
+                    if (alive)
+                        Resync(&control);
                 });
-    if (alive)
-        Resync(&control);
 }
 
 void TQtFormMirror::Resync(TControl* control)
@@ -681,9 +693,10 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter:
     case QEvent::Leave:
     {
-        if (qobject_cast<QWidget*>(watched) == nullptr || controls_.count(static_cast<QWidget*>(watched)) == 0)
+        const auto found = controls_.find(qobject_cast<QWidget*>(watched));
+        if (found == controls_.end())
             return false;
-        TControl* control = controls_.at(static_cast<QWidget*>(watched));
+        TControl* control = found->second;
         // Leaving a control puts the mouse over its parent.
         TControl* under = event->type() == QEvent::Enter ? control : control->Parent();
         GuardedCall(control, [&] { Application->HintMouseMessage(under); });
@@ -714,6 +727,18 @@ void TQtFormMirror::Resized(const QSize& clientSize)
     if (form_ != nullptr && window_ != nullptr &&
         QSize(form_->ClientWidth(), form_->ClientHeight()) != clientSize)
         ApplyGeometry(*form_, window_);
+}
+
+bool TQtFormMirror::TakesDrop(const QMimeData* data) const noexcept
+{
+    try
+    {
+        return form_ != nullptr && form_->AcceptsDroppedFiles() && !LocalFiles(data).empty();
+    }
+    catch (...)
+    {
+        return false;
+    }
 }
 
 void TQtFormMirror::Dropped(const std::vector<std::string>& fsPaths)

@@ -10,6 +10,8 @@
 #include <QValidator>
 #include <QWidget>
 
+class QMimeData;
+
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -74,7 +76,8 @@ public:
     // Gestures on the window.
     void Closing();
     void Resized(const QSize& clientSize);
-    bool AcceptsDrops() const { return form_ != nullptr && form_->AcceptsDroppedFiles(); }
+    // The form takes files, and the data holds some.
+    bool TakesDrop(const QMimeData* data) const noexcept;
     void Dropped(const std::vector<std::string>& fsPaths);
     void TabPressed(bool next);
 

@@ -38,7 +38,7 @@ public:
 void ReportInMessageBox(const char* report)
 {
     QMessageBox box(QMessageBox::Critical, ToQString(Application->Title()),
-                    QString::fromUtf8(report), QMessageBox::NoButton);
+                    ToQString(report), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     box.addButton(ToQString(LoadResString(&Consts::SMsgDlgOK)), QMessageBox::AcceptRole);
     box.exec();
