@@ -116,6 +116,24 @@ TEST_F(MainWindow, StartsWithTheMonthlyFormatTheRegionsAndTheCountryList)
     EXPECT_FALSE(form->ButtonImportExecute->Enabled());
 }
 
+TEST_F(MainWindow, WidensButNeverBelow410AndKeepsItsHeight)
+{
+    Open();
+    form->SetBounds(0, 0, 600, 400);
+    EXPECT_EQ(form->Height(), 330);
+    EXPECT_EQ(form->ClientHeight(), 292);
+    EXPECT_EQ(form->EditImportFile->Width(), 381 + 100);
+    EXPECT_EQ(form->ComboBoxImportFormat->Width(), 240 + 100);
+    EXPECT_EQ(form->LabelFormatInterval->Left(), 395 + 100);
+    EXPECT_EQ(form->ButtonBrowse->Left(), 401 + 100);
+    EXPECT_EQ(form->ButtonImportExecute->Left(), 401 + 100);
+    EXPECT_EQ(form->GroupBoxLocation->Left(), 8);
+    EXPECT_EQ(form->StatusBar->Width(), 584);
+    form->SetWidth(300);
+    EXPECT_EQ(form->Width(), 410);
+    EXPECT_EQ(form->ButtonBrowse->Left(), 401 - 90);
+}
+
 TEST_F(MainWindow, ATypedFileFillsTheSiteAndEachImportAddsALineToEveryMonthlyFile)
 {
     const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");

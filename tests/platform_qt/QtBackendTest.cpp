@@ -430,6 +430,32 @@ TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosit
     EXPECT_EQ(open.FileName(), dir / "d.csv");
 }
 
+TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
+{
+    ScopedCodePage cp932(TCodePage::Cp932);
+    TQtFixture f;
+    TempDir dir;
+    const std::string name = dir / "caf\xC3\xA9.dat";
+    testing_support::WriteFile(name, "");
+    TOpenDialog open(nullptr);
+    open.SetFilter("dat|*.dat|*|*");
+    open.SetFileName("before.dat");
+    f.Windows.OnModal = [&](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        QMetaObject::invokeMethod(
+            files,
+            [files, &name]
+            {
+                files->selectFile(QString::fromStdString(name));
+                static_cast<QDialog*>(files)->accept();
+            },
+            Qt::QueuedConnection);
+    };
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(open.FileName(), "before.dat");
+}
+
 TEST(QtBackend, ClosingTheMainFormEndsTheMessageLoop)
 {
     TQtFixture f;
