@@ -176,12 +176,17 @@ TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeep
 
 TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)
 {
-    // Qt's application object takes the locale from the environment.
-    testing_support::ScopedEnv german("LC_ALL", "de_DE.UTF-8");
+    // Qt's application object puts the C library into the environment's
+    // locale, once per process: the global locales are switched here as well.
+    // The user's separator is the program's own setting, read once per
+    // process, so it is set for the test.
+    testing_support::ScopedEnv environment("LC_ALL", "de_DE.UTF-8");
+    TDecimalSeparatorScope comma(',');
     const std::string path = scenario.WeatherFile("tmy.csv");
     WriteFile(path, reader_test::SolarGisYear(8760));
     Open();
-    ASSERT_EQ(UserDecimalSeparator(), ',');
+    testing_support::ScopedGlobalLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.Ok());
     auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
     format->setCurrentIndex(1);
     format->activated(1);
