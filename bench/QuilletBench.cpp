@@ -15,10 +15,10 @@ namespace
 
 using bench_support::TBenchFolder;
 
-// Every key of the suite catalogue, from its table, with a text of its own.
-std::string SuiteSections()
+// Every key of a catalogue, from its table, with a text of its own.
+std::string TableSections(const char* path)
 {
-    std::ifstream table(SUITE_TABLE, std::ios::binary);
+    std::ifstream table(path, std::ios::binary);
     std::string text;
     std::string line;
     std::string section;
@@ -43,10 +43,8 @@ std::string SuiteSections()
 void BM_QuilletTranslationAgainstOneParse(benchmark::State& state)
 {
     TBenchFolder folder;
-    std::string text = bench_support::FormSections() + SuiteSections() + "[Consts]\r\n";
-    for (std::size_t i = 0; i < ResourceStringCount; ++i)
-        text += "Message" + std::to_string(i) + "=Text of message " + std::to_string(i) + "\r\n";
-    text += "SMsgDlgOK=OK\r\nSMsgDlgCancel=Cancel\r\n";
+    const std::string text =
+        bench_support::FormSections() + TableSections(SUITE_TABLE) + TableSections(MESSAGE_TABLE);
     const std::string overrideFile = (folder.Start / "ondrel_Tessivar.ini").string();
     TBenchFolder::Write(overrideFile, text);
     TBenchFolder::Write(folder.LanguageFile, text);
