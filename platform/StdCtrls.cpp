@@ -311,6 +311,7 @@ void TCustomComboBox::ItemsChanged()
     if (Editable())
     {
         TextChanged();
+        DispatchEvent(OnChange, this);
         return;
     }
     if (itemIndex_ >= items_.Count())

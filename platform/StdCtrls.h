@@ -184,10 +184,12 @@ enum TComboBoxStyle
     csOwnerDrawFixed,
 };
 
-// Items, ItemIndex and Text set by the program fire no change event; a
-// choice from the list or typing by the user does. An editable box keeps its
-// text when its items change and drops line breaks from every text; a
-// list-only box takes only texts of its items.
+// A choice from the list or typing by the user fires the change event;
+// ItemIndex and Text set by the program do not. Items changed by the program
+// fire it in an editable box, as a change of what it holds (its text stays),
+// and not in a list-only box, which would report its fill before anything is
+// selected. An editable box drops line breaks from every text; a list-only
+// box takes only texts of its items.
 class TCustomComboBox : public TCustomCombo
 {
 public:

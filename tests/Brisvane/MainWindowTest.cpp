@@ -175,6 +175,24 @@ TEST_F(MainWindow, ATypedFileFillsTheSiteAndEachImportAddsALineToEveryMonthlyFil
     }
 }
 
+TEST_F(MainWindow, TheRefillOfTheCountryListAtTheClickReevaluatesImport)
+{
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    Open();
+    ReadyToImport(path, "japan");
+    ASSERT_TRUE(form->ButtonImportExecute->Enabled());
+    // A list position set by the program is no change: Import stays enabled
+    // with the region empty...
+    form->ComboBoxRegion->SetItemIndex(-1);
+    ASSERT_TRUE(form->ButtonImportExecute->Enabled());
+
+    // ...until the click refills the country list, which is a change.
+    ASSERT_TRUE(driver->Click(form->ButtonImportExecute));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Success}));
+    EXPECT_EQ(form->ComboBoxCountry->Text(), "JAPAN");
+    EXPECT_FALSE(form->ButtonImportExecute->Enabled());
+}
+
 TEST_F(MainWindow, AnHourlyFileDroppedOnTheWindowGoesIntoANewHourlyFile)
 {
     const std::string path = scenario.WeatherFile("tmy.csv");

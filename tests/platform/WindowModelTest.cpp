@@ -200,23 +200,27 @@ TEST(ComboBoxes, AnEditableBoxKeepsItsTextWhenItsItemsAreRefilled)
 {
     TComboBox box(nullptr);
     box.SetCharCase(ecUpperCase);
-    int changes = 0;
-    box.OnChange = [&](TComponent*) { ++changes; };
+    // Text and position as each change event sees them.
+    std::vector<std::string> changes;
+    box.OnChange = [&](TComponent*)
+    { changes.push_back(box.Text() + " " + std::to_string(box.ItemIndex())); };
     box.Items().Add("FRANCE");
 
     EXPECT_TRUE(box.UserEdit("ja\r\npan"));
     EXPECT_EQ(box.Text(), "JAPAN");
     EXPECT_EQ(box.ItemIndex(), -1);
+    // Every change of the list by the program is a change of the box.
     box.Items().Clear();
     box.Items().Add("FRANCE");
     box.Items().Add("JAPAN");
     EXPECT_EQ(box.Text(), "JAPAN");
     EXPECT_EQ(box.ItemIndex(), 1);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, (std::vector<std::string>{" -1", "JAPAN -1", "JAPAN -1", "JAPAN -1",
+                                                 "JAPAN 1"}));
 
     box.UserSelect(0);
     EXPECT_EQ(box.Text(), "FRANCE");
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes.size(), 6u);
 }
 
 TEST(Focus, MovingTheFocusFiresTheExitOfTheControlThatHadIt)

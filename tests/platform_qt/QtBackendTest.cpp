@@ -290,16 +290,19 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
     EXPECT_EQ(combo->currentText(), "FRA"); // the list opens, the text stays as typed
     EXPECT_EQ(f.Country->Text(), "FRA");
     EXPECT_EQ(f.Country->ItemIndex(), -1);
+    EXPECT_EQ(f.Log, (std::vector<std::string>{"change Country ", "exit File", "change Country F",
+                                               "change Country FR", "change Country FRA"}));
 
-    // The program refills the list: the typed text stays.
+    // The program refills the list: the typed text stays, and each change of
+    // the list is a change of the box.
+    f.Log.clear();
     f.Country->Items().Clear();
     for (const char* name : {"FRA", "FRANCE", "JAPAN"})
         f.Country->Items().Add(name);
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->currentText(), "FRA");
     EXPECT_EQ(f.Country->ItemIndex(), 0);
-    EXPECT_EQ(f.Log, (std::vector<std::string>{"exit File", "change Country F",
-                                               "change Country FR", "change Country FRA"}));
+    EXPECT_EQ(f.Log, std::vector<std::string>(4, "change Country FRA"));
 }
 
 TEST(QtBackend, UnderCp932ACharacterTheCodePageLacksIsRefusedAtInput)
