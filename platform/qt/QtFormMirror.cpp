@@ -131,16 +131,24 @@ bool TQtFormWidget::focusNextPrevChild(bool next)
 
 QValidator::State TQtInputValidator::validate(QString& input, int& pos) const
 {
-    const std::optional<AnsiString> text = FromQString(input);
-    if (!text)
-        return Invalid;
-    const AnsiString adjusted = ApplyCharCase(WithoutLineBreaks(*text), charCase_);
-    if (adjusted != *text)
+    // Qt calls this for every key: nothing may escape into its frame.
+    try
     {
-        input = ToQString(adjusted);
-        pos = std::min(pos, static_cast<int>(input.size()));
+        const std::optional<AnsiString> text = FromQString(input);
+        if (!text)
+            return Invalid;
+        const AnsiString adjusted = ApplyCharCase(WithoutLineBreaks(*text), charCase_);
+        if (adjusted != *text)
+        {
+            input = ToQString(adjusted);
+            pos = std::min(pos, static_cast<int>(input.size()));
+        }
+        return Acceptable;
     }
-    return Acceptable;
+    catch (...)
+    {
+        return Invalid;
+    }
 }
 
 // ------------------------------------------------------------------ mirror
