@@ -7,7 +7,6 @@
 
 #include "Quillet/QuilletTranslation.h"
 
-#include <fstream>
 #include <string>
 
 namespace
@@ -15,36 +14,12 @@ namespace
 
 using bench_support::TBenchFolder;
 
-// Every key of a catalogue, from its table, with a text of its own.
-std::string TableSections(const char* path)
-{
-    std::ifstream table(path, std::ios::binary);
-    std::string text;
-    std::string line;
-    std::string section;
-    std::getline(table, line); // the header line
-    while (std::getline(table, line))
-    {
-        const auto tab = line.find('\t');
-        const auto tab2 = line.find('\t', tab + 1);
-        if (tab == std::string::npos || tab2 == std::string::npos)
-            continue;
-        if (line.substr(0, tab) != section)
-        {
-            section = line.substr(0, tab);
-            text += "[" + section + "]\r\n";
-        }
-        const std::string key = line.substr(tab + 1, tab2 - tab - 1);
-        text += key + (key.ends_with("_int") ? "=500" : "=Text of " + key) + "\r\n";
-    }
-    return text;
-}
-
 void BM_QuilletTranslationAgainstOneParse(benchmark::State& state)
 {
     TBenchFolder folder;
-    const std::string text =
-        bench_support::FormSections() + TableSections(SUITE_TABLE) + TableSections(MESSAGE_TABLE);
+    const std::string text = bench_support::FormSections() +
+                             bench_support::TableSections(SUITE_TABLE) +
+                             bench_support::TableSections(MESSAGE_TABLE);
     const std::string overrideFile = (folder.Start / "ondrel_Tessivar.ini").string();
     TBenchFolder::Write(overrideFile, text);
     TBenchFolder::Write(folder.LanguageFile, text);

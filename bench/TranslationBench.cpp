@@ -19,10 +19,7 @@ void BM_TranslationObjectAgainstOneParse(benchmark::State& state)
     // Forms first, as a translator's file has them, then the catalogues.
     std::string text = bench_support::FormSections();
     text += "[Region]\r\nEurope=Europe\r\nAsia=Asia\r\n[Message]\r\nSuccess=Imported.\r\n";
-    text += "[Consts]\r\n";
-    for (std::size_t i = 0; i < ResourceStringCount; ++i)
-        text += "Message" + std::to_string(i) + "=Text of message " + std::to_string(i) + "\r\n";
-    text += "SMsgDlgOK=OK\r\nSMsgDlgCancel=Cancel\r\n";
+    text += bench_support::TableSections(MESSAGE_TABLE);
     TBenchFolder::Write(folder.LanguageFile, text);
 
     bench_support::MeasureAgainstParse<Translation::TTransString>(

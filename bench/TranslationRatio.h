@@ -116,4 +116,29 @@ void MeasureAgainstParse(benchmark::State& state, const TBenchFolder& folder,
     SetProgramFolder("");
 }
 
+// Every key of a catalogue, from its table, with a text of its own.
+inline std::string TableSections(const char* path)
+{
+    std::ifstream table(path, std::ios::binary);
+    std::string text;
+    std::string line;
+    std::string section;
+    std::getline(table, line); // the header line
+    while (std::getline(table, line))
+    {
+        const auto tab = line.find('\t');
+        const auto tab2 = line.find('\t', tab + 1);
+        if (tab == std::string::npos || tab2 == std::string::npos)
+            continue;
+        if (line.substr(0, tab) != section)
+        {
+            section = line.substr(0, tab);
+            text += "[" + section + "]\r\n";
+        }
+        const std::string key = line.substr(tab + 1, tab2 - tab - 1);
+        text += key + (key.ends_with("_int") ? "=500" : "=Text of " + key) + "\r\n";
+    }
+    return text;
+}
+
 } // namespace bench_support
