@@ -1,8 +1,8 @@
-// Building Quillet's translation object with its override file where it
-// starts and the language file beside it, each holding every key of the suite
-// catalogue and of the message catalogue besides large form sections, against
-// one parse of both files in the same run. The ratio is reported as the
-// counter "ratio"; the goal is at most 2.
+// Building Quillet's translation object and destroying it, with its override
+// file where it starts and the language file beside it, each holding every
+// key of the suite catalogue and of the message catalogue besides large form
+// sections, against one parse of both files and the destruction of what was
+// parsed.
 #include "TranslationRatio.h"
 
 #include "Quillet/QuilletTranslation.h"
@@ -14,7 +14,7 @@ namespace
 
 using bench_support::TBenchFolder;
 
-void BM_QuilletTranslationAgainstOneParse(benchmark::State& state)
+void QuilletTranslationAgainstOneParse(benchmark::State& state)
 {
     TBenchFolder folder;
     const std::string text = bench_support::FormSections() +
@@ -24,12 +24,16 @@ void BM_QuilletTranslationAgainstOneParse(benchmark::State& state)
     TBenchFolder::Write(overrideFile, text);
     TBenchFolder::Write(folder.LanguageFile, text);
 
-    bench_support::MeasureAgainstParse<Translation::TTransString>(
+    bench_support::CompareWithOneParse<Translation::TTransString>(
         state, folder, {overrideFile, folder.LanguageFile},
-        [](Translation::TTransString& t) -> const AnsiString& { return t.GetIni()->Month.Jan; });
+        [](Translation::TTransString& t) -> const AnsiString& { return t.GetIni()->Month.Jan; },
+        {"Quillet's translation object", "one parse of its two files", "2"});
 }
-BENCHMARK(BM_QuilletTranslationAgainstOneParse)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench_support::AddComparison("QuilletTranslation", QuilletTranslationAgainstOneParse);
+    return bench_support::Main(argc, argv);
+}

@@ -1,40 +1,310 @@
 #pragma once
-// Console output of a benchmark run that also keeps each run's time per
-// iteration, so that a program can print how its runs compare with the
-// floors measured in the same run.
+// What every benchmark program shares: the product's code timed against its
+// floor in interleaved pairs, and the median ratio of the pairs, with their
+// minimum and maximum, printed next to its goal.
+//
+// A pair is one batch of calls of each side, the side that goes first
+// alternating from pair to pair; both batches have the same number of calls,
+// chosen so that the faster side's batch lasts about 20 ms and the slower
+// one's at most about 100 ms. One call of each side before the pairs warms
+// caches and is not counted. Pairing keeps a ratio meaningful while the speed
+// of a shared machine drifts.
+//
+// Each comparison is one Google Benchmark with one iteration: its time column
+// shows the median cost of one call of the product's side, its counters the
+// floor's and the ratios. "--pairs=N" sets the number of pairs (default 21).
+// Memory freed in a program stays with it (see Main), so no side pays page
+// faults for fresh memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
-#include <map>
+#include <locale>
+#include <malloc.h>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-class TRatioReporter : public benchmark::ConsoleReporter
+namespace bench_support
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
 
-    // "run / floor: ratio (goal ... or less)" when both ran.
-    void PrintRatio(const std::string& run, const std::string& floor, const char* goal) const
-    {
-        const auto r = times_.find(run);
-        const auto f = times_.find(floor);
-        if (r != times_.end() && f != times_.end() && f->second > 0)
-        {
-            std::cout << run << " / " << floor << ": " << std::fixed << std::setprecision(2)
-                      << r->second / f->second << " (goal " << goal << " or less)\n";
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
+// What one call cost, in seconds: wall-clock time and CPU time.
+struct TCost
+{
+    double Wall = 0.0;
+    double Cpu = 0.0;
 };
+
+// Makes one call of a side and answers what that call alone cost, so that a
+// side can do untimed work around it.
+using TMeasure = std::function<TCost()>;
+
+inline double ThreadCpuSeconds() noexcept
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times run on this thread; prepare, when given, runs untimed before it.
+inline TMeasure Timed(std::function<void()> run, std::function<void()> prepare = {})
+{
+    return [run = std::move(run), prepare = std::move(prepare)]
+    {
+        if (prepare)
+            prepare();
+        const double cpu = ThreadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const auto end = std::chrono::steady_clock::now();
+        return TCost{std::chrono::duration<double>(end - start).count(), ThreadCpuSeconds() - cpu};
+    };
+}
+
+struct TComparison
+{
+    TComparison(std::string product, std::string floor, std::string goal)
+        : Product(std::move(product)), Floor(std::move(floor)), Goal(std::move(goal))
+    {
+    }
+
+    std::string Product;  // what is measured
+    std::string Floor;    // what it is measured against
+    std::string Goal;     // the ratio it should not exceed; empty for none
+    bool ShowCpu = false; // the CPU ratio too, not only the wall-clock one
+    std::string Note;     // printed under the ratios
+};
+
+struct TSummary
+{
+    double Median = 0.0;
+    double Min = 0.0;
+    double Max = 0.0;
+};
+
+inline double MedianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+inline TSummary Summarize(const std::vector<double>& values)
+{
+    if (values.empty())
+        return {};
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    return {MedianOf(values), *min, *max};
+}
+
+struct TResult
+{
+    explicit TResult(const TComparison& comparison) : Comparison(comparison) {}
+
+    TComparison Comparison;
+    int Calls = 0; // per side and pair
+    std::vector<double> WallRatios;
+    std::vector<double> CpuRatios;
+    TCost Product; // median per call
+    TCost Floor;
+};
+
+inline int& PairCount()
+{
+    static int pairs = 21;
+    return pairs;
+}
+
+inline std::vector<TResult>& Results()
+{
+    static std::vector<TResult> results;
+    return results;
+}
+
+// Runs the pairs inside a benchmark's single iteration and keeps the result
+// for the summary. A side that fails calls state.SkipWithError itself and
+// may go on answering costs; the summary then leaves the comparison out.
+inline void Compare(benchmark::State& state, const TComparison& comparison, const TMeasure& product,
+                    const TMeasure& floor)
+{
+    TResult result(comparison);
+    std::vector<double> productWall, productCpu, floorWall, floorCpu;
+    for (auto _ : state)
+    {
+        const TCost firstProduct = product();
+        const TCost firstFloor = floor();
+        // The faster side's batch lasts about 20 ms, the slower one's at most
+        // about 100 ms.
+        const double fastest = std::max(1e-7, std::min(firstProduct.Wall, firstFloor.Wall));
+        const double slowest = std::max(firstProduct.Wall, firstFloor.Wall);
+        const double calls = std::min(std::ceil(0.02 / fastest), std::floor(0.1 / slowest));
+        result.Calls = static_cast<int>(std::clamp(calls, 1.0, 100000.0));
+        const auto batch = [&](const TMeasure& side)
+        {
+            TCost sum;
+            for (int i = 0; i < result.Calls; ++i)
+            {
+                const TCost cost = side();
+                sum.Wall += cost.Wall;
+                sum.Cpu += cost.Cpu;
+            }
+            return sum;
+        };
+        for (int pair = 0; pair < PairCount(); ++pair)
+        {
+            TCost p;
+            TCost f;
+            if (pair % 2 == 0)
+            {
+                p = batch(product);
+                f = batch(floor);
+            }
+            else
+            {
+                f = batch(floor);
+                p = batch(product);
+            }
+            result.WallRatios.push_back(p.Wall / f.Wall);
+            if (f.Cpu > 0)
+                result.CpuRatios.push_back(p.Cpu / f.Cpu);
+            productWall.push_back(p.Wall / result.Calls);
+            productCpu.push_back(p.Cpu / result.Calls);
+            floorWall.push_back(f.Wall / result.Calls);
+            floorCpu.push_back(f.Cpu / result.Calls);
+        }
+        state.SetIterationTime(MedianOf(productWall));
+    }
+    result.Product = {MedianOf(productWall), MedianOf(productCpu)};
+    result.Floor = {MedianOf(floorWall), MedianOf(floorCpu)};
+    const TSummary wall = Summarize(result.WallRatios);
+    state.counters["floor_ms"] = result.Floor.Wall * 1e3;
+    state.counters["ratio"] = wall.Median;
+    state.counters["ratio_min"] = wall.Min;
+    state.counters["ratio_max"] = wall.Max;
+    if (comparison.ShowCpu)
+    {
+        const TSummary cpu = Summarize(result.CpuRatios);
+        state.counters["cpu_ratio"] = cpu.Median;
+        state.counters["cpu_ratio_min"] = cpu.Min;
+        state.counters["cpu_ratio_max"] = cpu.Max;
+    }
+    state.counters["pairs"] = static_cast<double>(result.WallRatios.size());
+    if (!state.error_occurred())
+        Results().push_back(std::move(result));
+}
+
+// Ends a comparison that cannot run.
+inline void Skip(benchmark::State& state, const std::string& why)
+{
+    state.SkipWithError(why.c_str());
+    for (auto _ : state)
+    {
+    }
+}
+
+// A comparison as a benchmark of one iteration whose time is the product's.
+inline void AddComparison(const std::string& name, std::function<void(benchmark::State&)> run)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& state) { run(state); })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+inline std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+inline std::string Milliseconds(double seconds)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(seconds < 1e-3 ? 4 : 2) << seconds * 1e3 << " ms";
+    return out.str();
+}
+
+inline void PrintRatio(std::ostream& out, const char* what, const std::vector<double>& ratios,
+                       const std::string& goal)
+{
+    const TSummary s = Summarize(ratios);
+    // Two decimals, or four for a ratio far below 1.
+    const auto ratio = [](double value)
+    {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << std::fixed << std::setprecision(value < 0.1 ? 4 : 2) << value;
+        return text.str();
+    };
+    out << "    " << what << ": " << ratio(s.Median) << " (" << ratio(s.Min) << " to "
+        << ratio(s.Max) << ")";
+    if (!goal.empty())
+        out << ", goal " << goal << " or less";
+    out << '\n';
+}
+
+inline void PrintSummary(std::ostream& out, const std::string& loadBefore)
+{
+    out << "\nMedian ratio of " << PairCount()
+        << " interleaved pairs (minimum to maximum); load average " << loadBefore << " before, "
+        << LoadAverage() << " after\n";
+    for (const TResult& r : Results())
+    {
+        const TComparison& c = r.Comparison;
+        out << c.Product << " / " << c.Floor << " (" << r.Calls << " calls a side and pair; "
+            << Milliseconds(r.Product.Wall) << " against " << Milliseconds(r.Floor.Wall)
+            << " a call)\n";
+        PrintRatio(out, "wall", r.WallRatios, c.Goal);
+        if (c.ShowCpu)
+            PrintRatio(out, "CPU", r.CpuRatios, c.Goal);
+        if (!c.Note.empty())
+            out << "    " << c.Note << '\n';
+    }
+}
+
+// The main of every benchmark program.
+inline int Main(int argc, char** argv)
+{
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--pairs="))
+            PairCount() = std::max(1, std::atoi(argv[i] + 8));
+        else
+            args.push_back(argv[i]);
+    }
+    // Freed memory stays with the process, so that neither side pays page
+    // faults for memory that the other side or an earlier call freed: left to
+    // itself, glibc's moving mmap threshold decides by the order of earlier
+    // calls whose large buffers come fresh from the kernel, and a page fault
+    // on a loaded virtual machine can cost more than the code being timed.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    std::cout.imbue(std::locale::classic());
+    const std::string loadBefore = LoadAverage();
+    benchmark::RunSpecifiedBenchmarks();
+    PrintSummary(std::cout, loadBefore);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench_support

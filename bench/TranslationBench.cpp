@@ -1,7 +1,6 @@
-// Building Brisvane's translation object (14 + 292 keys) against a language
-// file that also holds large form sections, compared with one parse of that
-// file in the same run. The ratio is reported as the counter "ratio"; the
-// goal is at most 2.
+// Building Brisvane's translation object (14 + 292 keys) and destroying it,
+// against one parse of its language file, which also holds large form
+// sections, and the destruction of what was parsed.
 #include "TranslationRatio.h"
 
 #include "Localization/BrisvaneTranslation.h"
@@ -13,7 +12,7 @@ namespace
 
 using bench_support::TBenchFolder;
 
-void BM_TranslationObjectAgainstOneParse(benchmark::State& state)
+void TranslationObjectAgainstOneParse(benchmark::State& state)
 {
     TBenchFolder folder;
     // Forms first, as a translator's file has them, then the catalogues.
@@ -22,13 +21,16 @@ void BM_TranslationObjectAgainstOneParse(benchmark::State& state)
     text += bench_support::TableSections(MESSAGE_TABLE);
     TBenchFolder::Write(folder.LanguageFile, text);
 
-    bench_support::MeasureAgainstParse<Translation::TTransString>(
+    bench_support::CompareWithOneParse<Translation::TTransString>(
         state, folder, {folder.LanguageFile},
-        [](Translation::TTransString& t) -> const AnsiString&
-        { return t.GetIni()->Region.Europe; });
+        [](Translation::TTransString& t) -> const AnsiString& { return t.GetIni()->Region.Europe; },
+        {"Brisvane's translation object", "one parse of its language file", "2"});
 }
-BENCHMARK(BM_TranslationObjectAgainstOneParse)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench_support::AddComparison("TranslationObject", TranslationObjectAgainstOneParse);
+    return bench_support::Main(argc, argv);
+}

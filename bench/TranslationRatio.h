@@ -1,9 +1,9 @@
 #pragma once
 // What the translation benchmarks share: a temporary program folder with its
 // language folder and a start-up directory, the large form sections that a
-// translator's language file holds, and the run that sets the building of a
-// translation object against one parse of its files, with the parse cache
-// cleared before each. The ratio is reported as the counter "ratio".
+// translator's language file holds, and the comparison of building a
+// translation object with one parse of its files.
+#include "RatioReporter.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/IniFiles.h"
@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,42 +74,40 @@ inline std::string FormSections()
 }
 
 // Builds a TTranslation in the folder, started from its start-up directory,
-// against parsing the files once each; touch reads one text of the object.
+// reads one text of it through touch and destroys it, against parsing the
+// files once each. Both sides free what they parsed within the time: the
+// floor its parsed files, the object's side the files that the profile
+// functions keep parsed between calls, which it drops at the end.
 template <class TTranslation, class TTouch>
-void MeasureAgainstParse(benchmark::State& state, const TBenchFolder& folder,
-                         const std::vector<std::string>& files, TTouch touch)
+void CompareWithOneParse(benchmark::State& state, const TBenchFolder& folder,
+                         const std::vector<std::string>& files, TTouch touch,
+                         const TComparison& comparison)
 {
     SetProgramFolder(folder.Root.string() + "/");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Start);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration build{};
-    Clock::duration parse{};
-    for (auto _ : state)
-    {
-        ClearProfileCache();
-        const auto t0 = Clock::now();
-        auto translation = std::make_unique<TTranslation>();
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(touch(*translation).data());
-
-        ClearProfileCache();
-        const auto t2 = Clock::now();
-        for (const auto& file : files)
-        {
-            TMemIniFile ini(file);
-            benchmark::DoNotOptimize(&ini);
-        }
-        const auto t3 = Clock::now();
-        build += t1 - t0;
-        parse += t3 - t2;
-        state.PauseTiming();
-        translation.reset();
-        state.ResumeTiming();
-    }
-    state.counters["ratio"] =
-        std::chrono::duration<double>(build).count() / std::chrono::duration<double>(parse).count();
+    Compare(state, comparison,
+            Timed(
+                [&]
+                {
+                    {
+                        const auto translation = std::make_unique<TTranslation>();
+                        benchmark::DoNotOptimize(touch(*translation).data());
+                    }
+                    ClearProfileCache();
+                },
+                ClearProfileCache),
+            Timed(
+                [&]
+                {
+                    for (const auto& file : files)
+                    {
+                        TMemIniFile ini(file);
+                        benchmark::DoNotOptimize(&ini);
+                    }
+                },
+                ClearProfileCache));
 
     std::filesystem::current_path(previous);
     SetProgramFolder("");
