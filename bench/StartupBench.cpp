@@ -1,28 +1,30 @@
-// Time from process start to the first paint of Brisvane's main window,
-// against a bare Qt program that shows one window with a Japanese label, both
-// offscreen, 20 starts each in turn, in the same run. The medians and their
-// ratio are reported as counters; the goal is a ratio of 1.3 or less.
+// Brisvane's start until it is idle, against a bare Qt Widgets program that
+// shows one window with one label in the same font, both offscreen: the
+// wall-clock time from just before the start to the reaping of the process,
+// and its CPU time (user and system, as the kernel accounts the finished
+// child). Each program ends as soon as it is idle (StartupIdle.h says when
+// that is) and reports its window's font; the bare program is given
+// Brisvane's, and the benchmark checks that both report the same.
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-
-constexpr int Starts = 20;
 
 // A home of the benchmark's own, with a user weather database folder that
 // holds a country list as long as a user's, so that no start writes into the
@@ -54,9 +56,15 @@ struct TBenchHome
     }
 };
 
-// Milliseconds from just before the program is started to the byte its
-// first paint writes.
-double StartToFirstPaint(const char* program, const TBenchHome& home)
+struct TStart
+{
+    bench_support::TCost Cost;
+    std::string Font; // the window's, as the program reported it
+};
+
+// Starts program with the report descriptor 3 and the given arguments, reads
+// its report and reaps it.
+TStart Start(const char* program, const TBenchHome& home, const std::vector<std::string>& args)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -68,9 +76,12 @@ double StartToFirstPaint(const char* program, const TBenchHome& home)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string programArg = program;
-    std::string fdArg = "3";
-    char* argv[] = {programArg.data(), fdArg.data(), nullptr};
+    std::vector<std::string> strings = {program, "3"};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
     std::string platform = "QT_QPA_PLATFORM=offscreen";
     std::string homeVar = "HOME=" + home.Root.string();
     std::string runtime = "XDG_RUNTIME_DIR=" + (home.Root / "runtime").string();
@@ -79,59 +90,56 @@ double StartToFirstPaint(const char* program, const TBenchHome& home)
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, envp) != 0)
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp) != 0)
         std::abort();
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
-    char byte = 0;
-    const ssize_t got = read(pipeFds[0], &byte, 1);
-    const auto painted = std::chrono::steady_clock::now();
+    TStart result;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.Font.append(buffer, static_cast<std::size_t>(got));
     close(pipeFds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        std::abort();
+    const auto end = std::chrono::steady_clock::now();
+    if (result.Font.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
-        std::cerr << program << " did not paint and end normally\n";
+        std::cerr << program << " did not become idle and end normally\n";
         std::abort();
     }
-    return std::chrono::duration<double, std::milli>(painted - start).count();
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    result.Cost.Wall = std::chrono::duration<double>(end - start).count();
+    result.Cost.Cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return result;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void BM_StartToFirstPaint(benchmark::State& state)
+void CompareStartUntilIdle(benchmark::State& state)
 {
     TBenchHome home;
-    std::vector<double> brisvane;
-    std::vector<double> bare;
-    for (auto _ : state)
+    const std::string font = Start(BRISVANE_PROGRAM, home, {}).Font;
+    const std::string bareFont = Start(BARE_PROGRAM, home, {font}).Font;
+    if (bareFont != font)
     {
-        // One start each to warm the file cache.
-        StartToFirstPaint(BARE_FIRST_PAINT, home);
-        StartToFirstPaint(BRISVANE_FIRST_PAINT, home);
-        for (int i = 0; i < Starts; ++i)
-        {
-            bare.push_back(StartToFirstPaint(BARE_FIRST_PAINT, home));
-            brisvane.push_back(StartToFirstPaint(BRISVANE_FIRST_PAINT, home));
-        }
+        return bench_support::Skip(state, "the bare program's font " + bareFont +
+                                              " is not Brisvane's " + font);
     }
-    const double brisvaneMedian = Median(brisvane);
-    const double bareMedian = Median(bare);
-    state.counters["brisvane_ms"] = brisvaneMedian;
-    state.counters["bare_ms"] = bareMedian;
-    state.counters["ratio"] = brisvaneMedian / bareMedian;
-    std::cout << std::fixed << std::setprecision(1) << "median start to first paint: Brisvane "
-              << brisvaneMedian << " ms, bare Qt " << bareMedian << " ms, ratio "
-              << std::setprecision(2) << brisvaneMedian / bareMedian << " (goal 1.3 or less)\n";
-}
 
-BENCHMARK(BM_StartToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+    bench_support::TComparison comparison("Brisvane's start until idle",
+                                          "a bare Qt program's with one label", "1.3");
+    comparison.ShowCpu = true;
+    comparison.Note = "font " + font.substr(0, font.find('\n'));
+    bench_support::Compare(
+        state, comparison, [&] { return Start(BRISVANE_PROGRAM, home, {}).Cost; },
+        [&] { return Start(BARE_PROGRAM, home, {font}).Cost; });
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench_support::AddComparison("StartUntilIdle", CompareStartUntilIdle);
+    return bench_support::Main(argc, argv);
+}
