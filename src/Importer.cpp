@@ -1,6 +1,6 @@
 #include "Importer.h"
 
-#include "MeteoData/Tessivar/HourlyInternal.h"
+#include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
 #include "platform/Files.h"
