@@ -4,7 +4,7 @@
 // goal is at most 2.
 #include "TranslationRatio.h"
 
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 
 #include <string>
 

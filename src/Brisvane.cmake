@@ -5,9 +5,9 @@ add_library(brisvane_core STATIC ${CMAKE_CURRENT_SOURCE_DIR}/Importer.cpp)
 target_include_directories(brisvane_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(brisvane_core PUBLIC meteo platform)
 
-# Brisvane's translation object (Localization/BrisvaneTranslation.h) as
-# library code reaches it, Translation::Current(). The program binds its
-# global to it; a test binary may install another.
+# Brisvane's translation object (BrisvaneTranslation.h) as library code
+# reaches it, Translation::Current(). The program binds its global to it; a
+# test binary may install another.
 add_library(translation_brisvane STATIC ${CMAKE_CURRENT_SOURCE_DIR}/CurrentTranslation.cpp)
 target_include_directories(translation_brisvane PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(translation_brisvane PUBLIC

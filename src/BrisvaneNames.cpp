@@ -1,6 +1,6 @@
 #include "BrisvaneNames.h"
 
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 #include "MeteoData/CatalogueNames.h"
 
 namespace

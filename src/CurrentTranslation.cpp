@@ -1,5 +1,5 @@
 // Brisvane's translation object as library code reaches it.
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 
 namespace
 {

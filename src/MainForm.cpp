@@ -1,7 +1,7 @@
 #include "MainForm.h"
 
 #include "BrisvaneNames.h"
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 #include "MeteoData/Location.h"
 #include "MeteoData/MeteoFormat.h"
 #include "platform/SysUtils.h"

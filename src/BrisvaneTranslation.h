@@ -4,11 +4,12 @@
 #include "Localization/Translation.h"
 
 #include "Ondrel_BrisvaneIni.h"
+#include "Ondrel_resourcestringIni.h"
 
 namespace Translation
 {
 
-using TTransString = TTransStringT<Ondrel_BrisvaneIni>;
+using TTransString = TTransStringT<Ondrel_BrisvaneIni, Ondrel_resourcestringIni>;
 
 // The program's translation object, the one way for library code to reach
 // it: the one that SetCurrent installed, else one built on first use from the
