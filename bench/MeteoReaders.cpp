@@ -4,10 +4,10 @@
 // floor.
 #include "MeteoData/Meteonorm/Meteonorm.h"
 #include "MeteoData/NSRDB/NsrdbHourly.h"
-#include "MeteoData/ReaderFixtures.h"
 #include "MeteoData/SolarGis/TmyHourly.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "RatioReporter.h"
+#include "fixtures/ReaderFixtures.h"
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "BrisvaneTranslation.h"
 #include "ImporterTestSupport.h"
 #include "MainForm.h"
-#include "MeteoData/ReaderFixtures.h"
+#include "fixtures/ReaderFixtures.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 #include "support/localization/CurrentTranslation.h"
