@@ -55,8 +55,9 @@ public:
     }
 
     TProgramCatalogue Ini;
-    // Const, loaded before it is complete: the class library's message
-    // records point into its texts, which no load or assignment may move.
+    // Const, and loaded before it becomes so: the class library's message
+    // records point into its texts, which no later load or assignment may
+    // move.
     const TMessageCatalogue ResourceIni;
 
 private:
