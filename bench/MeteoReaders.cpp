@@ -7,12 +7,13 @@
 // record is checked against the reader's.
 #include "MeteoData/Meteonorm/Meteonorm.h"
 #include "MeteoData/NSRDB/NsrdbHourly.h"
-#include "MeteoData/ReaderFixtures.h"
 #include "MeteoData/SolarGis/TmyHourly.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "MeteoData/Tessivar/World.h"
 #include "RatioReporter.h"
+#include "fixtures/ReaderFixtures.h"
+#include "platform/Files.h"
 
 #include <benchmark/benchmark.h>
 

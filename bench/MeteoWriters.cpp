@@ -16,7 +16,7 @@
 // line; the synced one also syncs each file after its append and the Meteo
 // folder when a file was created in it.
 #include "Importer.h"
-#include "MeteoData/ReaderFixtures.h"
+#include "fixtures/ReaderFixtures.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 #include "RatioReporter.h"

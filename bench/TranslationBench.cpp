@@ -3,7 +3,7 @@
 // sections, and the destruction of what was parsed.
 #include "TranslationRatio.h"
 
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // comma-text join comes back from the non-strict split. The input is the list
 // of fields, separated by NUL bytes (a field never holds NUL).
 #include "MeteoData/Tessivar/DelimitedText.h"
-#include "MeteoData/Tessivar/HourlyInternal.h"
+#include "MeteoData/Tessivar/Hourly.h"
 #include "platform/Classes.h"
 #include "platform/CodePage.h"
 

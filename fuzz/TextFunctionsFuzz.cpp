@@ -5,7 +5,7 @@
 //
 // Input: one byte choosing the delimiter (bit 0: ";" instead of ","), then
 // the text.
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/TextFunctions.h"
 #include "platform/Assert.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ bool IsSpace(char c)
 
 void CheckSplit(const std::string& text, char delimiter)
 {
-    const std::vector<AnsiString> fields = Meteo::Nsrdb::Split(text, delimiter);
+    const std::vector<AnsiString> fields = Meteo::Split(text, delimiter);
     std::string joined;
     for (std::size_t i = 0; i < fields.size(); ++i)
     {
@@ -40,7 +40,7 @@ void CheckSplit(const std::string& text, char delimiter)
 
     std::vector<std::string_view> views;
     const std::size_t limit = text.size() % 13;
-    const bool whole = Meteo::Nsrdb::SplitInto(text, delimiter, views, limit);
+    const bool whole = Meteo::SplitInto(text, delimiter, views, limit);
     RUNTIME_ASSERT(whole == (fields.size() <= limit));
     RUNTIME_ASSERT(views.size() == std::min(limit, fields.size()));
     for (std::size_t i = 0; i < views.size(); ++i)
@@ -51,7 +51,7 @@ void CheckNumber(const std::string& text)
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     RUNTIME_ASSERT(c != static_cast<locale_t>(0));
-    const double value = Meteo::Nsrdb::ParseNumber(text);
+    const double value = Meteo::ParseNumber(text);
 
     std::size_t i = 0;
     while (i < text.size() && IsSpace(text[i]))
@@ -73,7 +73,7 @@ void CheckNumber(const std::string& text)
     const std::string cut = hex ? text.substr(0, i + 1) : text;
     const double expected = strtod_l(cut.c_str(), nullptr, c);
     RUNTIME_ASSERT(std::memcmp(&value, &expected, sizeof value) == 0);
-    RUNTIME_ASSERT(Meteo::Nsrdb::ParseKilo(text) == value * 0.001);
+    RUNTIME_ASSERT(Meteo::ParseKilo(text) == value * 0.001);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     CheckSplit(text, delimiter);
     CheckNumber(text);
-    for (const AnsiString& field : Meteo::Nsrdb::Split(text, delimiter))
+    for (const AnsiString& field : Meteo::Split(text, delimiter))
         CheckNumber(field);
     return 0;
 }

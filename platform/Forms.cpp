@@ -12,8 +12,6 @@
 namespace
 {
 
-TApplication theApplication;
-
 bool TakesInput(const TControl* control) noexcept
 {
     for (; control != nullptr; control = control->Parent())
@@ -73,7 +71,11 @@ AnsiString ProgramTitle()
 
 } // namespace
 
-TApplication* Application = &theApplication;
+TApplication& TheApplication()
+{
+    static TApplication application;
+    return application;
+}
 
 void HandleEventException(TComponent* sender) noexcept
 {

@@ -143,4 +143,15 @@ private:
     bool terminated_ = false;
 };
 
-extern TApplication* Application;
+// The application object, built on first use, so that no order of static
+// initialisation finds it unbuilt.
+TApplication& TheApplication();
+
+// The class library's global as its callers write it: Application->Run(), or
+// Application where a TApplication* is expected.
+struct TApplicationGlobal
+{
+    TApplication* operator->() const { return &TheApplication(); }
+    operator TApplication*() const { return &TheApplication(); }
+};
+inline constexpr TApplicationGlobal Application{};

@@ -1,10 +1,7 @@
 // Brisvane's one translation object, built during static initialisation
-// before the entry point runs, and destroyed after it has returned.
-#include "Localization/BrisvaneTranslation.h"
+// before the entry point runs, and destroyed after it has returned. It is the
+// object that Translation::Current() builds on first use: binding TransString
+// builds it here.
+#include "BrisvaneTranslation.h"
 
-Translation::TTransString TransString;
-
-Translation::TTransString& Translation::Current()
-{
-    return TransString;
-}
+Translation::TTransString& TransString = Translation::Current();

@@ -1,6 +1,6 @@
 #include "Importer.h"
 
-#include "MeteoData/Tessivar/HourlyInternal.h"
+#include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
 #include "platform/Files.h"
@@ -24,8 +24,8 @@ public:
     std::unique_ptr<IFormat> CreateFormat(FormatType type) override { return Meteo::CreateFormat(type); }
 };
 
-TFormatTableReaders formatTableReaders;
-IReaderFactory* currentReaders = &formatTableReaders;
+// Null for the format table's readers.
+constinit IReaderFactory* currentReaders = nullptr;
 
 bool ComposedFileExists(const AnsiString& path)
 {
@@ -57,7 +57,10 @@ AnsiString CountryField(const AnsiString& name)
 
 IReaderFactory& Readers() noexcept
 {
-    return *currentReaders;
+    if (currentReaders != nullptr)
+        return *currentReaders;
+    static TFormatTableReaders formatTableReaders;
+    return formatTableReaders;
 }
 
 TReaderFactoryScope::TReaderFactoryScope(IReaderFactory& factory) noexcept

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneNames.h"
+#include "BrisvaneTranslation.h"
 #include "MeteoData/Location.h"
 #include "MeteoData/MeteoFormat.h"
 #include "platform/SysUtils.h"
@@ -36,6 +37,8 @@ TLabel* PlaceLabel(TFormMain* form, TWinControl* parent, const char* name, int l
 TFormMain::TFormMain(TComponent* owner) : TForm(owner)
 {
     CreateComponents();
+    // The format and region lists name intervals and regions from the catalogue.
+    UseBrisvaneNames();
     Translation::Current().LoadComponent(ClassName(), this);
     DragAcceptFiles(this, true);
 

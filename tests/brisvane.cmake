@@ -1,1 +1,2 @@
-tessivar_add_tests(brisvane_tests Brisvane brisvane_window localization_test_support test_support)
+tessivar_add_tests(brisvane_tests Brisvane
+  brisvane_window localization_test_support weather_fixtures test_support)

@@ -2,5 +2,5 @@
 # screenshot that the README shows (scripts/screenshot.sh).
 if(TARGET platform_qt)
   tessivar_add_tests(brisvane_qt_tests BrisvaneQt
-    brisvane_window platform_qt localization_test_support test_support Qt6::Test)
+    brisvane_window platform_qt localization_test_support weather_fixtures test_support Qt6::Test)
 endif()

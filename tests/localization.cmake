@@ -5,7 +5,8 @@
 add_library(localization_test_support STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/support/localization/CurrentTranslation.cpp)
 target_include_directories(localization_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(localization_test_support PUBLIC translation_brisvane test_support)
+target_link_libraries(localization_test_support PUBLIC
+  translation_brisvane brisvane_names test_support)
 
 # A catalogue of the tests' own: both kinds of entry in one section, keys
 # around 17 characters, the table's escapes.

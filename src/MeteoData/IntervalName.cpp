@@ -1,6 +1,6 @@
 // The interval names live apart from the format table, so that a program
-// that only creates readers needs no translation object.
-#include "Localization/BrisvaneTranslation.h"
+// that only creates readers needs no names.
+#include "MeteoData/CatalogueNames.h"
 #include "MeteoData/MeteoFormat.h"
 
 namespace Meteo
@@ -8,18 +8,9 @@ namespace Meteo
 
 AnsiString IntervalName(IntervalCode interval)
 {
-    const auto& names = Translation::Current().GetIni()->Interval;
-    switch (interval)
-    {
-    case 0:
-        return names.Monthly;
-    case 1:
-        return names.Daily;
-    case 2:
-        return names.Hourly;
-    default:
+    if (interval < 0 || interval > 2)
         return "Invalid Interval";
-    }
+    return CatalogueNames().IntervalName(interval);
 }
 
 } // namespace Meteo

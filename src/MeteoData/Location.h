@@ -42,8 +42,9 @@ void SplitDegreesMinutes(double value, unsigned int& degree, int& minute) noexce
 bool DegreesMinutesRepresentable(double value) noexcept;
 
 // Region codes: 0 none, 1 North America ... 6 Oceania. The names of 1 to 6
-// come from the program catalogue, read at every call; 0 is the empty text and
-// any other code "Invalid Region" (a negative code arrives as a large one).
+// come from the program catalogue (CatalogueNames), asked at every call; 0 is
+// the empty text and any other code "Invalid Region" (a negative code arrives
+// as a large one).
 AnsiString RegionName(unsigned int code);
 // Clears list, then adds the names of codes 1 to 6 in code order.
 void FillRegionNames(TStrings& list);

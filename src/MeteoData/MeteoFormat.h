@@ -29,8 +29,8 @@ FormatType TypeFromIndex(int index) noexcept;
 // Clears list, then adds the names of types 1, 2 and 3 in this order.
 void FillFormatNames(TStrings& list);
 IntervalCode IntervalOfType(FormatType type) noexcept;
-// The program catalogue's name, read at each call; "Invalid Interval" for a
-// code other than 0 to 2.
+// The program catalogue's name (CatalogueNames), asked at each call;
+// "Invalid Interval" for a code other than 0 to 2.
 AnsiString IntervalName(IntervalCode interval);
 
 // New readers in their initial state, owned by the caller. CreateHeader gives

@@ -1,6 +1,6 @@
 // The region names live apart from the coordinate code, so that a program
-// using only coordinates and records needs no translation object.
-#include "Localization/BrisvaneTranslation.h"
+// using only coordinates and records needs no names.
+#include "MeteoData/CatalogueNames.h"
 #include "MeteoData/Location.h"
 #include "platform/Classes.h"
 
@@ -13,22 +13,7 @@ AnsiString RegionName(unsigned int code)
         return AnsiString();
     if (code > 6)
         return "Invalid Region";
-    const Ondrel_BrisvaneIni::_Region& names = Translation::Current().GetIni()->Region;
-    switch (code)
-    {
-    case 1:
-        return names.NorthAmerica;
-    case 2:
-        return names.SouthAmerica;
-    case 3:
-        return names.Europe;
-    case 4:
-        return names.Africa;
-    case 5:
-        return names.Asia;
-    default:
-        return names.Oceania;
-    }
+    return CatalogueNames().RegionName(code);
 }
 
 void FillRegionNames(TStrings& list)

@@ -14,6 +14,15 @@ namespace Meteo
 // anything but a regular file, and a file beyond the reading limit.
 bool LoadWeatherFile(const AnsiString& path, std::string& buffer);
 
+// What Read(path) of every reader does: the whole file (LoadWeatherFile), then
+// parse of its bytes. False when the file cannot be read, else what parse
+// answers.
+template <class TParse> bool ReadWeatherFile(const AnsiString& path, TParse parse)
+{
+    std::string buffer;
+    return LoadWeatherFile(path, buffer) && parse(std::string_view(buffer));
+}
+
 // Lines as a text stream reads them: a line ends at a line feed, and a
 // carriage return right before it belongs to the line end; a lone carriage
 // return stays in its line. A last line without a line feed is still read;

@@ -4,11 +4,12 @@
 #include "Localization/Translation.h"
 
 #include "Ondrel_TessivarIni.h"
+#include "Ondrel_resourcestringIni.h"
 
 namespace Translation
 {
 
-using TTransString = TTransStringT<Ondrel_TessivarIni>;
+using TTransString = TTransStringT<Ondrel_TessivarIni, Ondrel_resourcestringIni>;
 
 // The program's translation object, TransString.
 TTransString& Current();

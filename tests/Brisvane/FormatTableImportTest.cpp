@@ -1,7 +1,7 @@
 #include "Importer.h"
 
 #include "ImporterTestSupport.h"
-#include "MeteoData/ReaderFixtures.h"
+#include "fixtures/ReaderFixtures.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // One run of Brisvane's main window in a test: its own program folder,
 // home, documents folder and start folder, a translation object built from
 // them, and the weather files the scenarios import.
+#include "BrisvaneTranslation.h"
 #include "ImporterTestSupport.h"
-#include "Localization/BrisvaneTranslation.h"
 #include "MainForm.h"
-#include "MeteoData/ReaderFixtures.h"
+#include "fixtures/ReaderFixtures.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 #include "support/localization/CurrentTranslation.h"

@@ -1,6 +1,5 @@
 #include "MeteoData/Tessivar/Hourly.h"
 
-#include "MeteoData/Tessivar/HourlyInternal.h"
 #include "TestFiles.h"
 #include "platform/SysUtils.h"
 

@@ -1,5 +1,5 @@
 #include "MeteoData/Tessivar/DelimitedText.h"
-#include "MeteoData/Tessivar/HourlyInternal.h"
+#include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/HourlyValue.h"
 
 #include "support/TempDir.h"

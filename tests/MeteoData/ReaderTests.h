@@ -1,7 +1,7 @@
 #pragma once
 // What the reader tests share besides their files: case tables of lines and
 // of whole files, and what an hourly reader makes of a text.
-#include "MeteoData/ReaderFixtures.h"
+#include "fixtures/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // which text wins.
 #include "localization/ProgramLayout.h"
 
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 
 #include <gtest/gtest.h>
 

@@ -546,7 +546,10 @@ std::string CatalogueHeader(const TOptions& options, const std::vector<TSection>
       << "#include \"platform/CodePage.h\"\n";
     if (options.ResourceTable)
         h << "#include \"platform/ResString.h\"\n";
-    h << "\n#include <cstddef>\n#include <cstdint>\n\n";
+    h << "\n#include <cstddef>\n#include <cstdint>\n";
+    if (options.ResourceTable)
+        h << "#include <span>\n";
+    h << "\n";
     h << "class " << c << "\n{\npublic:\n";
     for (const auto& s : sections)
     {
@@ -581,7 +584,11 @@ std::string CatalogueHeader(const TOptions& options, const std::vector<TSection>
           << "extern TResStringRec* const ResourceStringTable[ResourceStringCount];\n"
           << "extern AnsiString " << record << "::*const ResourceStringMembers[ResourceStringCount];\n\n"
           << "inline const AnsiString& ResourceStringEntry(const " << c << "& catalogue, std::size_t i)\n"
-          << "{\n    return catalogue." << sections.front().Name << ".*ResourceStringMembers[i];\n}\n";
+          << "{\n    return catalogue." << sections.front().Name << ".*ResourceStringMembers[i];\n}\n\n"
+          << "// The records that the catalogue's entries are shown by, in the same order.\n"
+          << "inline std::span<TResStringRec* const, ResourceStringCount> ResourceStringRecords(const " << c
+          << "&) noexcept\n"
+          << "{\n    return ResourceStringTable;\n}\n";
     }
     return h.str();
 }

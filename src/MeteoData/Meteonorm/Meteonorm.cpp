@@ -1,6 +1,6 @@
 #include "MeteoData/Meteonorm/Meteonorm.h"
 
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/TextFunctions.h"
 #include "MeteoData/Tessivar/World.h"
 #include "MeteoData/Time.h"
 #include "MeteoData/WeatherFile.h"
@@ -105,8 +105,7 @@ bool ToFloat(std::string_view text, double& value)
 
 bool THourlyHeader::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && Parse(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return Parse(text); });
 }
 
 bool THourlyHeader::Parse(std::string_view buffer, std::size_t* dataStart)
@@ -159,8 +158,7 @@ namespace Meteo
 
 bool THeader::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && Parse(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return Parse(text); });
 }
 
 bool THeader::Parse(std::string_view buffer)
@@ -185,7 +183,7 @@ bool THeader::Parse(std::string_view buffer)
             const std::size_t at = line.find(label);
             if (at == std::string_view::npos)
                 return false;
-            *target = Nsrdb::ParseNumber(line.substr(at + label.size()));
+            *target = ParseNumber(line.substr(at + label.size()));
         }
         return true;
     }
@@ -201,8 +199,7 @@ TFormat::TFormat() : Months(12) {}
 
 bool TFormat::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && Parse(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return Parse(text); });
 }
 
 bool TFormat::Parse(std::string_view buffer)
@@ -294,8 +291,7 @@ namespace Metpv3Format
 
 bool TFormat::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && Parse(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return Parse(text); });
 }
 
 bool TFormat::Parse(std::string_view buffer)

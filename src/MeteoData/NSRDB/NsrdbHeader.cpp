@@ -1,9 +1,8 @@
 #include "MeteoData/NSRDB/NsrdbHeader.h"
 
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/TextFunctions.h"
 #include "MeteoData/WeatherFile.h"
 
-#include <string>
 #include <vector>
 
 namespace Meteo::Nsrdb
@@ -11,8 +10,7 @@ namespace Meteo::Nsrdb
 
 bool THeaderData::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && Parse(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return Parse(text); });
 }
 
 bool THeaderData::Parse(std::string_view buffer)

@@ -1,18 +1,15 @@
 #include "MeteoData/NSRDB/NsrdbHourly.h"
 
-#include "MeteoData/NSRDB/HourlyLines.h"
+#include "MeteoData/HourlyLines.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "MeteoData/WeatherFile.h"
-
-#include <string>
 
 namespace Meteo::Nsrdb
 {
 
 bool TNsrdbHourly::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && ReadData(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return ReadData(text); });
 }
 
 bool TNsrdbHourly::ReadData(std::string_view buffer)

@@ -4,15 +4,13 @@
 #include "MeteoData/WeatherFile.h"
 
 #include <exception>
-#include <string>
 
 namespace Meteo::SolarGis
 {
 
 bool THeaderData::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && Parse(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return Parse(text); });
 }
 
 bool THeaderData::Parse(std::string_view buffer)

@@ -1,7 +1,7 @@
 #include "MeteoData/SolarGis/TmyHourly.h"
 
-#include "MeteoData/NSRDB/HourlyLines.h"
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/HourlyLines.h"
+#include "MeteoData/TextFunctions.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "MeteoData/WeatherFile.h"
 
@@ -10,8 +10,6 @@
 
 namespace Meteo::SolarGis
 {
-
-using Nsrdb::ParseNumber;
 
 std::size_t FindValuePos(std::string_view line, std::string_view key)
 {
@@ -33,8 +31,7 @@ double NumberAfter(std::string_view line, std::string_view key)
 
 bool TTmyHourly::Read(const AnsiString& path)
 {
-    std::string buffer;
-    return LoadWeatherFile(path, buffer) && ReadData(buffer);
+    return ReadWeatherFile(path, [this](std::string_view text) { return ReadData(text); });
 }
 
 bool TTmyHourly::ReadData(std::string_view buffer)
@@ -45,12 +42,12 @@ bool TTmyHourly::ReadData(std::string_view buffer)
     while (lines.Next(line) && !line.empty() && line.front() == '#')
     {
     }
-    return Nsrdb::ReadYearLines(lines, ';', 10, {2, 3, 4, 7, 8, 9}, Records);
+    return ReadYearLines(lines, ';', 10, {2, 3, 4, 7, 8, 9}, Records);
 }
 
 std::unique_ptr<Tessivar::TTessiFormat> TTmyHourly::Convert()
 {
-    return Nsrdb::HourlyRecord(Records);
+    return HourlyRecord(Records);
 }
 
 } // namespace Meteo::SolarGis

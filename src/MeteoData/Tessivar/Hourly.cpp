@@ -1,7 +1,6 @@
 #include "MeteoData/Tessivar/Hourly.h"
 
 #include "MeteoData/Tessivar/DelimitedText.h"
-#include "MeteoData/Tessivar/HourlyInternal.h"
 #include "platform/FileIo.h"
 #include "platform/Paths.h"
 
@@ -230,25 +229,22 @@ bool THourly::Save(const AnsiString& folder)
         return false;
     const std::uint64_t former = stat.Size;
     unsigned char last = '\n';
-    if (former > 0 && file.ByteAt(former - 1, last) != 0)
+    bool appended = former == 0 || file.ByteAt(former - 1, last) == 0;
+    if (appended)
+    {
+        // A last line without its break would otherwise swallow this one.
+        AnsiString line = last == '\n' ? AnsiString() : AnsiString("\r\n");
+        line += IndexLine(n);
+        line += "\r\n";
+        appended = file.WriteAll(line) == 0 && file.Close() == 0;
+    }
+    if (!appended)
     {
         RestoreIndex(file, *indexPath, created, former);
         if (!dataExisted)
             io.Remove(*dataPath);
-        return false;
     }
-    // A last line without its break would otherwise swallow this one.
-    AnsiString line = last == '\n' ? AnsiString() : AnsiString("\r\n");
-    line += IndexLine(n);
-    line += "\r\n";
-    if (file.WriteAll(line) != 0 || file.Close() != 0)
-    {
-        RestoreIndex(file, *indexPath, created, former);
-        if (!dataExisted)
-            io.Remove(*dataPath);
-        return false;
-    }
-    return true;
+    return appended;
 }
 
 } // namespace Meteo::Tessivar

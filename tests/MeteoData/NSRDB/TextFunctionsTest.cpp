@@ -1,4 +1,4 @@
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/TextFunctions.h"
 
 #include "MeteoData/ReaderTests.h"
 #include "platform/Classes.h"
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-using Meteo::Nsrdb::ParseKilo;
-using Meteo::Nsrdb::ParseNumber;
-using Meteo::Nsrdb::Split;
-using Meteo::Nsrdb::SplitInto;
+using Meteo::ParseKilo;
+using Meteo::ParseNumber;
+using Meteo::Split;
+using Meteo::SplitInto;
 using Fields = std::vector<AnsiString>;
 
 namespace

@@ -1,6 +1,6 @@
 // Prints what Brisvane's global translation object read while the program
 // was starting, one "name=value" line each.
-#include "Localization/BrisvaneTranslation.h"
+#include "BrisvaneTranslation.h"
 
 #include "platform/ResString.h"
 

@@ -1,32 +1,20 @@
 #include "support/localization/CurrentTranslation.h"
 
+#include "BrisvaneNames.h"
 #include "platform/Files.h"
-
-namespace
-{
-Translation::TTransString* installed = nullptr;
-} // namespace
-
-Translation::TTransString& Translation::Current()
-{
-    if (installed != nullptr)
-        return *installed;
-    static Translation::TTransString fallback;
-    return fallback;
-}
 
 namespace testing_support
 {
 
 ScopedCurrentTranslation::ScopedCurrentTranslation(Translation::TTransString& translation)
-    : previous_(installed)
+    : previous_(Translation::SetCurrent(&translation))
 {
-    installed = &translation;
+    UseBrisvaneNames();
 }
 
 ScopedCurrentTranslation::~ScopedCurrentTranslation()
 {
-    installed = previous_;
+    Translation::SetCurrent(previous_);
 }
 
 ScopedProgramFolder::ScopedProgramFolder(const AnsiString& folder)

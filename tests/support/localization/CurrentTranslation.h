@@ -2,11 +2,12 @@
 // What a test binary needs in place of Brisvane's global translation object.
 //
 // Library code reaches the program's translation object through
-// Translation::Current(). In a test binary linked with
-// localization_test_support that answers the object installed by
+// Translation::Current(): in a test binary the object installed by
 // ScopedCurrentTranslation, or, when none is installed, one built on first
-// use from the program folder and current directory of that moment.
-#include "Localization/BrisvaneTranslation.h"
+// use from the program folder and current directory of that moment. The
+// scope also lets the weather data model take its region and interval names
+// from that object, as Brisvane's window does.
+#include "BrisvaneTranslation.h"
 
 #include "platform/CodePage.h"
 

@@ -14,7 +14,7 @@ namespace Meteo::Tessivar
 class TTessiFormat;
 }
 
-namespace Meteo::Nsrdb
+namespace Meteo
 {
 
 // The fields that give Value1 to Value6; the first three are taken x 0.001.
@@ -31,4 +31,4 @@ bool ReadYearLines(TLineReader& lines, char delimiter, std::size_t fieldCount,
 std::unique_ptr<Tessivar::TTessiFormat>
 HourlyRecord(const std::vector<Tessivar::THourlyValue>& values);
 
-} // namespace Meteo::Nsrdb
+} // namespace Meteo

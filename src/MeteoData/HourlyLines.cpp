@@ -1,11 +1,11 @@
-#include "MeteoData/NSRDB/HourlyLines.h"
+#include "MeteoData/HourlyLines.h"
 
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/TextFunctions.h"
 #include "MeteoData/Tessivar/Hourly.h"
 
 #include <string_view>
 
-namespace Meteo::Nsrdb
+namespace Meteo
 {
 
 namespace
@@ -56,4 +56,4 @@ HourlyRecord(const std::vector<Tessivar::THourlyValue>& values)
     return hourly;
 }
 
-} // namespace Meteo::Nsrdb
+} // namespace Meteo

@@ -1,9 +1,9 @@
-#include "MeteoData/NSRDB/TextFunctions.h"
+#include "MeteoData/TextFunctions.h"
 
 #include <charconv>
 #include <limits>
 
-namespace Meteo::Nsrdb
+namespace Meteo
 {
 
 namespace
@@ -130,4 +130,4 @@ double ParseKilo(std::string_view text) noexcept
     return ParseNumber(text) * 0.001;
 }
 
-} // namespace Meteo::Nsrdb
+} // namespace Meteo

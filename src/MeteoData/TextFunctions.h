@@ -1,14 +1,14 @@
 #pragma once
-// Fields of a delimited line and the numbers in them, as the hourly readers
-// take them: no quoting, no trimming, and "." as decimal point whatever the
-// user's settings or the global locale.
+// Fields of a delimited line and the numbers in them, as the readers take
+// them: no quoting, no trimming, and "." as decimal point whatever the user's
+// settings or the global locale.
 #include "platform/CodePage.h"
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-namespace Meteo::Nsrdb
+namespace Meteo
 {
 
 // Every delimiter ends a field, but one at the very end adds no empty field;
@@ -28,4 +28,4 @@ double ParseNumber(std::string_view text) noexcept;
 // ParseNumber(text) * 0.001.
 double ParseKilo(std::string_view text) noexcept;
 
-} // namespace Meteo::Nsrdb
+} // namespace Meteo
