@@ -40,6 +40,15 @@ inline std::string ReplaceLine(const std::string& text, int index, const std::st
     return text.substr(0, start) + line + (end == std::string::npos ? "" : text.substr(end));
 }
 
+// The first count lines of text, each with its line end.
+inline std::string FirstLines(const std::string& text, int count)
+{
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i)
+        end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
 // The shortest text that reads back as value.
 inline std::string Number(double value)
 {
