@@ -215,12 +215,14 @@ bool TQtWindowSystem::ExecuteOpenDialog(TOpenDialog& dialog)
     if (const auto start = GivenPath(dialog.FileName()); start && !start->Empty())
         fileDialog.selectFile(FsBytesToQString(start->Bytes()));
 
+    // What the dialog accepted, not what its view shows once it has closed:
+    // the file model may still be changing the selection by then.
+    QStringList chosen;
+    QObject::connect(&fileDialog, &QFileDialog::filesSelected, &fileDialog,
+                     [&chosen](const QStringList& files) { chosen = files; });
     if (OnModal)
         OnModal(fileDialog);
-    if (fileDialog.exec() != QDialog::Accepted)
-        return false;
-    const QStringList chosen = fileDialog.selectedFiles();
-    if (chosen.isEmpty())
+    if (fileDialog.exec() != QDialog::Accepted || chosen.isEmpty())
         return false;
     // A name the code page cannot hold is not taken: it would name another file.
     const std::optional<AnsiString> path = FromFsPath(QStringToFsBytes(chosen.front()));

@@ -34,6 +34,9 @@ using testing_support::ReadFile;
 using testing_support::WriteFile;
 using window_test::MonthlyFile;
 
+// How long a wait for a state may take before the test fails.
+constexpr int WaitLimitMs = 30000;
+
 class MainWindowOnQt : public ::testing::Test
 {
 protected:
@@ -45,7 +48,7 @@ protected:
         testing_support::AnswerMessageBoxes(*windows, boxes);
         form = new TFormMain(nullptr);
         form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window(), WaitLimitMs));
     }
     void TearDown() override
     {
@@ -78,7 +81,9 @@ protected:
         QApplication::sendEvent(Window(), &enter);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Window(), &drop);
-        QTest::qWait(0);
+        // Taken from a queued call, the header read with it.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return form->EditImportFile->Text() == path; }, WaitLimitMs));
     }
     std::string Monthly(const std::string& name, const std::string& site, const std::string& latitude)
     {
@@ -209,7 +214,9 @@ TEST_F(MainWindowOnQt, Screenshot)
     Drop(path);
     TypeInto(form->ComboBoxCountry, "JAPAN");
     ClickOn(form->EditSite);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == windows->WidgetOf(form->EditSite); },
+        WaitLimitMs));
     const QString file = QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window.png");
     ASSERT_TRUE(Window()->grab().save(file));
 }

@@ -241,6 +241,8 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         {"data file write fails", [](TFaultyFileIo& io) { io.ShortWrite = ".tmp"; }, true},
         {"data file close fails", [](TFaultyFileIo& io) { io.FailClose = ".tmp"; }, true},
         {"rename fails", [](TFaultyFileIo& io) { io.FailRename = true; }, true},
+        {"last byte of the index unreadable",
+         [](TFaultyFileIo& io) { io.FailReadAt = "Vodiv_USER_Hourly.CSV"; }, true},
         {"index write fails", [](TFaultyFileIo& io) { io.ShortWrite = "Vodiv_USER_Hourly.CSV"; },
          true},
         {"new index write fails",

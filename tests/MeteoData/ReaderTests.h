@@ -1,13 +1,11 @@
 #pragma once
-// What the reader tests share besides their files: case tables of lines and
-// of whole files, and what an hourly reader makes of a text.
+// What the reader tests share besides their files: the naming of cases and a
+// table of whole files.
 #include "fixtures/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
-#include <vector>
 
 namespace reader_test
 {
@@ -21,15 +19,6 @@ struct TCaseName
     }
 };
 
-// One data line put into a year, and the values of that hour.
-struct TLineCase
-{
-    const char* Name;
-    std::string Line;
-    bool Ok;
-    std::array<double, 6> Values;
-};
-
 // A whole file and whether it reads.
 struct TFileCase
 {
@@ -37,17 +26,5 @@ struct TFileCase
     std::string Text;
     bool Ok;
 };
-
-// The values a reader of hourly files converts text to; none when it does
-// not read. ok, when given, receives the answer.
-template <class TReader>
-std::vector<std::array<double, 6>> ReadValues(const std::string& text, bool* ok = nullptr)
-{
-    TReader reader;
-    const bool read = reader.ReadData(text);
-    if (ok != nullptr)
-        *ok = read;
-    return read ? HourlyValues(reader) : std::vector<std::array<double, 6>>{};
-}
 
 } // namespace reader_test

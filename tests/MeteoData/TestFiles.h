@@ -34,6 +34,7 @@ public:
     std::string FailOpen;         // any open fails with EACCES
     std::string FailOpenForWrite; // opens for appending or creating fail with EACCES
     std::string FailRead;         // reads fail with EIO
+    std::string FailReadAt;       // reads at an offset (of a single byte) fail with EIO
     std::string ShortWrite;       // half of the first write lands, then ENOSPC
     std::string FailClose;        // close fails with EIO (the file is closed)
     bool FailRename = false;
@@ -54,6 +55,13 @@ public:
         if (Matches(fd, FailRead))
             return -EIO;
         return TPosixFileIo::Read(fd, buffer, size);
+    }
+
+    long long ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) override
+    {
+        if (Matches(fd, FailReadAt))
+            return -EIO;
+        return TPosixFileIo::ReadAt(fd, buffer, size, offset);
     }
 
     long long Write(int fd, const void* data, std::size_t size) override

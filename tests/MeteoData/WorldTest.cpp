@@ -251,6 +251,7 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
     {
         const char* What;
         void (*Arm)(TFaultyFileIo&);
+        bool NeedsDatabase = false; // fails on a file that already holds lines
     } cases[] = {
         {"open of the third file fails",
          [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
@@ -264,11 +265,15 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
          [](TFaultyFileIo& io) { io.FailClose = "Temperature_USER.CSV"; }},
         {"close of the site list fails",
          [](TFaultyFileIo& io) { io.FailClose = "Vodiv_USER.CSV"; }},
+        {"read of the sixth file's last byte fails",
+         [](TFaultyFileIo& io) { io.FailReadAt = "Snow_USER.CSV"; }, true},
     };
     for (const bool withDatabase : {false, true})
     {
         for (const auto& c : cases)
         {
+            if (c.NeedsDatabase && !withDatabase)
+                continue;
             std::filesystem::remove_all(dir.Path());
             MakeDirs(dir.Path());
             if (withDatabase)

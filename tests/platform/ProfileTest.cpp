@@ -80,6 +80,8 @@ std::string CatalogueFixture()
            "Kanji255=" + x254 + "\x82\xA0tail\r\n"
            "CrOnly=one\rAfterCr=two\r\n"
            "\r\n"
+           "[\x83\x5DN]\r\n"
+           "Katakana=found\r\n"
            "[ MONTH ]\n"
            "jan = Januar\n"
            "[Message]\r\n"
@@ -136,6 +138,7 @@ const TReadCase ReadCases[] = {
     {"DoubleByteAcross255", "Message", "Kanji255", std::string(254, 'x')},
     {"LoneCrEndsLine", "Message", "CrOnly", "one"},
     {"AfterLoneCr", "Message", "AfterCr", "two"},
+    {"SectionTrailByteBracket", "\x83\x5DN", "Katakana", "found"},
     {"SectionTrimmedAndFolded", "Month", "Jan", "Januar"},
     {"LastLineWithoutEnd", "Last", "End", "no line end"},
     {"MissingKey", "Message", "Absent", "dflt"},

@@ -41,6 +41,10 @@ namespace
 using testing_support::ScopedCodePage;
 using testing_support::TempDir;
 
+// How long a wait for a state may take before the test fails; only a broken
+// build reaches it, a loaded machine must not.
+constexpr int WaitLimitMs = 30000;
+
 template <class T> T* Make(TForm& form, TWinControl* parent, const char* name)
 {
     auto* control = new T(&form);
@@ -138,7 +142,7 @@ struct TQtFixture
         Import->OnClick = [this](TComponent*) { Log.push_back("click Import"); };
         DragAcceptFiles(Form, true);
         Form->Show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Window()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window(), WaitLimitMs));
     }
     ~TQtFixture() { Free(Form); }
 
@@ -191,7 +195,7 @@ TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
 
     // Widening the window stretches and moves the anchored controls.
     f.Window()->resize(584, 292);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Form->ClientWidth() == 584; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Form->ClientWidth() == 584; }, WaitLimitMs));
     EXPECT_EQ(f.Widget<QPushButton>(f.Browse)->x(), 501);
     EXPECT_EQ(f.Widget<QLineEdit>(f.File)->width(), f.File->Width());
     EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->width(), 584);
@@ -360,7 +364,7 @@ TEST(QtBackend, DroppedFilesReachTheFormAnywhereOnIt)
     QApplication::sendEvent(f.Window(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_TRUE(f.Form->Dropped.empty()); // handled from a queued call
-    QTest::qWait(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.Form->Dropped.empty(); }, WaitLimitMs));
     EXPECT_EQ(f.Form->Dropped, (std::vector<std::optional<AnsiString>>{longPath, "/tmp/b.csv"}));
 }
 
@@ -375,6 +379,52 @@ TEST(QtBackend, TheStatusBarShowsTheHintOfTheControlUnderTheMouse)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.Windows.WidgetOf(f.File), &leave);
     EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->currentMessage(), "");
+}
+
+// The names a file dialog's list shows, and those selected in it.
+QStringList Listed(const QListView& view)
+{
+    QStringList names;
+    for (int i = 0; i < view.model()->rowCount(view.rootIndex()); ++i)
+        names.push_back(view.model()->index(i, 0, view.rootIndex()).data().toString());
+    names.sort();
+    return names;
+}
+
+QStringList Selected(const QListView& view)
+{
+    QStringList names;
+    for (const QModelIndex& index : view.selectionModel()->selectedRows())
+        names.push_back(index.data().toString());
+    return names;
+}
+
+// Waits until the dialog is up as its user finds it: active, the focus in its
+// name field, and at least count names listed (Qt's file model reads the
+// folder in a thread of its own).
+void WaitUntilUp(QFileDialog& files, int count)
+{
+    auto* view = files.findChild<QListView*>("listView");
+    auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return QApplication::activeWindow() == &files && name->hasFocus() &&
+                   Listed(*view).size() >= count;
+        },
+        WaitLimitMs));
+}
+
+// Types text into the name field and waits until the dialog would take path.
+void TypeName(QFileDialog& files, const QString& text, const std::string& path)
+{
+    auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+    name->setText(text);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return files.selectedFiles() == QStringList{QString::fromStdString(path)}; },
+        WaitLimitMs));
 }
 
 TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosition)
@@ -401,19 +451,27 @@ TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosit
             {
                 filters = files->nameFilters();
                 chosenFilter = files->selectedNameFilter();
+                WaitUntilUp(*files, 3);
                 auto* view = files->findChild<QListView*>("listView");
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 5000));
-                listed.clear();
-                for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
-                    listed.push_back(view->model()->index(i, 0, view->rootIndex()).data().toString());
+                listed = Listed(*view);
                 if (cancel)
                 {
                     files->reject();
                     return;
                 }
+                // The user takes the second filter and, once the list shows
+                // it, types the name of a file the first one hid.
                 files->selectNameFilter(filters.at(1));
-                files->selectFile(QString::fromStdString(dir / "d.csv"));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return Listed(*view).contains("d.csv"); }, WaitLimitMs));
+                TypeName(*files, "d.csv", dir / "d.csv");
+                EXPECT_TRUE(QTest::qWaitFor([&] { return Selected(*view) == QStringList{"d.csv"}; },
+                                            WaitLimitMs));
+                // Once the dialog has closed, its view going back to the
+                // start file does not change what was chosen.
+                QObject::connect(files, &QDialog::finished, files,
+                                 [files, &dir]
+                                 { files->selectFile(QString::fromStdString(dir / "b.dat")); });
                 static_cast<QDialog*>(files)->accept();
             },
             Qt::QueuedConnection);
@@ -421,7 +479,6 @@ TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosit
     EXPECT_TRUE(open.Execute());
     EXPECT_EQ(filters, (QStringList{"dat (*.dat *.txt)", "* (*)"}));
     EXPECT_EQ(chosenFilter, "dat (*.dat *.txt)");
-    listed.sort();
     EXPECT_EQ(listed, (QStringList{"a.DAT", "b.dat", "c.txt"}));
     EXPECT_EQ(open.FileName(), dir / "d.csv");
     EXPECT_EQ(open.FilterIndex(), 2);
@@ -450,7 +507,8 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
             files,
             [files, &name]
             {
-                files->selectFile(QString::fromStdString(name));
+                WaitUntilUp(*files, 1);
+                TypeName(*files, QString::fromStdString(name), name);
                 static_cast<QDialog*>(files)->accept();
             },
             Qt::QueuedConnection);

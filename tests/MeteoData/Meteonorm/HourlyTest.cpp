@@ -101,6 +101,7 @@ const TKeyCase KeyCases[] = {
     {"LastHour", Line(12, 31, 24), true, 8759},
     {"NoFinalLineEnd", Line(12, 31, 24).substr(0, Line(12, 31, 24).size() - 1), true, 8759},
     {"QuotedAndBlanks", "\"1\", 2 ,3,1,2,3,4,5,6,extra\n", true, 26},
+    {"QuotedWithoutBlanks", "\"1\",1,1,1,2,3,4,5,6\n", true, 0},
     {"HourZero", Line(1, 1, 0), false, 0},
     {"Hour25", Line(1, 1, 25), false, 0},
     {"February29", Line(2, 29, 1), false, 0},
