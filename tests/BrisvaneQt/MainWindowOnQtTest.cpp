@@ -1,6 +1,7 @@
-// Brisvane's main window on the real Qt backend, offscreen: the start state,
-// a press that reads the header before Import clicks, the country refill, a
-// dropped file imported, and a screenshot of the window in the build tree.
+// Brisvane's main window on the real Qt backend, offscreen: the start state
+// and the room every text gets, a press that reads the header before Import
+// clicks, the country refill, a dropped file imported, and a screenshot of the
+// window in the build tree.
 #include "MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -20,6 +21,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
 
@@ -33,6 +37,12 @@ namespace
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 using window_test::MonthlyFile;
+
+std::string Shown(const QRect& rect)
+{
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
 
 class MainWindowOnQt : public ::testing::Test
 {
@@ -80,6 +90,72 @@ protected:
         QApplication::sendEvent(Window(), &drop);
         QTest::qWait(0);
     }
+    // Every text is whole in its control, no two controls on one parent
+    // overlap, and every control lies inside the client area; the widgets
+    // stand where the model has the controls. Combo boxes show their text
+    // whole only from the design width on.
+    void ExpectEverythingFits(bool combos)
+    {
+        std::vector<QWidget*> shown;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+        {
+            auto* control = dynamic_cast<TControl*>(form->Components(i));
+            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+            if (widget == nullptr || !widget->isVisible())
+                continue;
+            SCOPED_TRACE(control->Name());
+            EXPECT_EQ(widget->geometry(),
+                      QRect(control->Left(), control->Top(), control->Width(), control->Height()));
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+                << Shown(widget->geometry()) << " in " << Shown(widget->parentWidget()->rect());
+            EXPECT_TRUE(Window()->rect().contains(
+                QRect(widget->mapTo(Window(), QPoint(0, 0)), widget->size())));
+            for (const QWidget* other : shown)
+            {
+                if (other->parentWidget() != widget->parentWidget())
+                    continue;
+                EXPECT_FALSE(other->geometry().intersects(widget->geometry()))
+                    << Shown(widget->geometry()) << " overlaps " << Shown(other->geometry());
+            }
+            shown.push_back(widget);
+
+            const QFontMetrics metrics = widget->fontMetrics();
+            if (auto* label = qobject_cast<QLabel*>(widget))
+            {
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
+                EXPECT_LE(metrics.height(), label->height());
+            }
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+            {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect room =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_LE(metrics.horizontalAdvance(button->text()), room.width());
+            }
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            {
+                EXPECT_GE(group->width(), group->minimumSizeHint().width());
+            }
+            else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combos)
+            {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                const QRect room = combo->style()->subControlRect(
+                    QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
+            }
+        }
+    }
+    // The user narrows the window as far as it goes.
+    void NarrowToTheLeast()
+    {
+        const int least = Window()->minimumWidth();
+        Window()->resize(least, Window()->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientWidth() == least; }));
+        ASSERT_EQ(Window()->width(), least);
+    }
     std::string Monthly(const std::string& name, const std::string& site, const std::string& latitude)
     {
         const std::string path = scenario.WeatherFile(name);
@@ -121,28 +197,70 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
     EXPECT_FALSE(windows->WidgetOf(form->MemoMessage)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), format);
 
-    // Every left and top as designed; each label and button holds its text.
-    for (int i = 0; i < form->ComponentCount(); ++i)
-    {
-        auto* control = dynamic_cast<TControl*>(form->Components(i));
-        QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
-        if (widget == nullptr)
-            continue;
-        SCOPED_TRACE(control->Name());
-        EXPECT_EQ(widget->pos(), QPoint(control->Left(), control->Top()));
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (auto* button = qobject_cast<QPushButton*>(widget))
-            text = button->text();
-        else
-            continue;
-        EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width());
-        EXPECT_LE(widget->fontMetrics().height(), widget->height());
-        EXPECT_LE(widget->x() + widget->width(), widget->parentWidget()->width());
-    }
+    // Every left and top as designed; each text is whole, also at the least width.
+    ExpectEverythingFits(true);
     EXPECT_EQ(windows->WidgetOf(form->ButtonBrowse)->pos(), QPoint(401, 47));
     EXPECT_EQ(windows->WidgetOf(form->EditAltitude)->pos(), QPoint(141, 150));
+    NarrowToTheLeast();
+    ExpectEverythingFits(false);
+}
+
+// Captions far longer than the design's: each control takes the room its
+// text needs, anchored right it grows to the left, and the window and its
+// least width grow by what that takes.
+TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
+LabelImportFormat=Importformat der Wetterdatei
+LabelImportFile=Meteorologische Datendatei (Export)
+ButtonBrowse=Durchsuchen…
+GroupBoxLocation=Standort der Messstation laut Dateikopf
+LabelRegion=Kontinent oder Weltregion
+LabelCountry=Staat
+LabelSite=Name des Messortes
+LabelLatitude=Geographische Breite
+LabelLongitude=Geographische Länge
+LabelAltitude=Höhe über dem Meeresspiegel
+LabelDegree1=Grad nördlich
+LabelDegree2=Grad östlich
+LabelMeter=Meter
+ButtonImportExecute=In die Datenbank übernehmen
+[Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündlich
+[Region]
+NorthAmerica=Nordamerika
+)");
+    Open();
+    EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
+    EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
+    ExpectEverythingFits(true);
+    // The controls anchored right keep their distance from the right edge.
+    const int width = Window()->width();
+    EXPECT_GT(width, 484);
+    EXPECT_GT(Window()->minimumWidth(), 394);
+    EXPECT_EQ(Window()->height(), 292);
+    EXPECT_EQ(Window()->minimumHeight(), 292);
+    for (auto [control, right] : {std::pair<TControl*, int>{form->ButtonBrowse, 8},
+                                  {form->ButtonImportExecute, 8},
+                                  {form->LabelFormatInterval, 17}})
+    {
+        SCOPED_TRACE(control->Name());
+        EXPECT_GT(control->Width(), 75);
+        EXPECT_EQ(windows->WidgetOf(control)->geometry().right() + 1, width - right);
+    }
+
+    // A longer interval name, chosen with the keyboard, takes its room too.
+    ClickOn(form->ComboBoxImportFormat);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(Widget<QComboBox>(form->ComboBoxImportFormat), Qt::Key_Down);
+    ASSERT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(),
+              QString::fromUtf8("Intervall:stündlich"));
+    ExpectEverythingFits(true);
+
+    NarrowToTheLeast();
+    ExpectEverythingFits(false);
 }
 
 TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)
