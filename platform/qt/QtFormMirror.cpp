@@ -230,7 +230,7 @@ void TQtFormMirror::Show()
     if (form_->Visible())
         window_->activateWindow();
     if (QWidget* focused = WidgetOf(form_->ActiveControl()))
-        focused->setFocus(Qt::OtherFocusReason);
+        focused->setFocus(focusReason_);
 }
 
 void TQtFormMirror::Link(TControl& control, QWidget* widget)
@@ -310,7 +310,9 @@ QWidget* TQtFormMirror::MakeWidget(TControl& control, QWidget* parentWidget)
     if (auto* button = dynamic_cast<TButtonControl*>(&control))
     {
         auto* widget = new QPushButton(parentWidget);
-        widget->setAutoDefault(false);
+        // Enter presses the focused button as Space does. The window is no
+        // dialog, so no button is its default and Enter elsewhere presses none.
+        widget->setAutoDefault(true);
         TakeFocusAway(widget);
         QObject::connect(widget, &QPushButton::clicked, this,
                          [button] { GuardedCall(button, [&] { button->Click(); }); });
@@ -464,8 +466,9 @@ void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange cha
     case TControlChange::Focus:
         if (&control == form_)
         {
+            // Qt shows the focus frame only after a move by the keyboard.
             if (QWidget* focused = WidgetOf(form_->ActiveControl()))
-                focused->setFocus(Qt::OtherFocusReason);
+                focused->setFocus(focusReason_);
         }
         break;
     case TControlChange::Anchors:
@@ -844,6 +847,7 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
         if (control == nullptr)
             return false;
         bool pressed = false;
+        const TFocusReasonScope mouse(this, Qt::MouseFocusReason);
         GuardedCall(control, [&] { pressed = form_ != nullptr && form_->PressControl(control); });
         // A lost press never reaches the widget, so a button does not click.
         return !pressed;
@@ -918,6 +922,7 @@ void TQtFormMirror::Dropped(const std::vector<std::string>& fsPaths)
 
 void TQtFormMirror::TabPressed(bool next)
 {
+    const TFocusReasonScope key(this, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     if (form_ != nullptr)
         GuardedCall(form_, [&] { form_->SelectNext(next); });
 }

@@ -131,6 +131,29 @@ private:
     // After a gesture: the widget shows the model's text again if they differ.
     void Resync(TControl* control);
 
+    // The gesture that moves the model's focus, for Qt's focus reason. The
+    // gesture's handlers may delete the mirror.
+    class TFocusReasonScope
+    {
+    public:
+        TFocusReasonScope(TQtFormMirror* mirror, Qt::FocusReason gesture)
+            : mirror_(mirror), previous_(mirror->focusReason_)
+        {
+            mirror->focusReason_ = gesture;
+        }
+        ~TFocusReasonScope()
+        {
+            if (mirror_)
+                mirror_->focusReason_ = previous_;
+        }
+        TFocusReasonScope(const TFocusReasonScope&) = delete;
+        TFocusReasonScope& operator=(const TFocusReasonScope&) = delete;
+
+    private:
+        QPointer<TQtFormMirror> mirror_;
+        Qt::FocusReason previous_;
+    };
+
     TQtWindowSystem& system_;
     TCustomForm* form_;
     // The form's address, for the window system's list once the form is gone.
@@ -139,6 +162,7 @@ private:
     std::map<const TControl*, QPointer<QWidget>> widgets_;
     std::unordered_map<const QWidget*, TControl*> controls_;
     QSize requestedClient_;
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     std::unordered_map<const TControl*, TDesign> design_;
     // The sizes the last layout gave.
     std::unordered_map<const TControl*, QSize> laid_;

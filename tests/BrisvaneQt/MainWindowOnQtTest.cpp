@@ -1,7 +1,7 @@
 // Brisvane's main window on the real Qt backend, offscreen: the start state
 // and the room every text gets, a press that reads the header before Import
-// clicks, the country refill, a dropped file imported, and a screenshot of the
-// window in the build tree.
+// clicks, the country refill, a dropped file imported, the keyboard, and a
+// screenshot of the window in the build tree.
 #include "MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +149,13 @@ protected:
                 EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
             }
         }
+    }
+    // After a dialog the window manager makes the window active again; the
+    // offscreen platform has none.
+    void BackToTheWindow()
+    {
+        Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
     }
     // The user narrows the window as far as it goes.
     void NarrowToTheLeast()
@@ -317,6 +326,115 @@ TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)
     EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
     EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/Vodiv_USER_Hourly.CSV"),
               "1,1,SLOVAKIA,Hill Station,48.1486,17.1077,140\r\n");
+}
+
+TEST_F(MainWindowOnQt, TabAndBacktabShowTheFocusOnEveryStop)
+{
+    Open();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+    {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Backtab");
+        // A window whose focus only the mouse has moved so far; Import is a
+        // stop once every input holds text.
+        Free(form);
+        form = new TFormMain(nullptr);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+        TypeInto(form->EditImportFile, "weather.dat");
+        TypeInto(form->ComboBoxCountry, "JAPAN");
+        TypeInto(form->EditSite, "Kyoto");
+        ASSERT_TRUE(Widget<QPushButton>(form->ButtonImportExecute)->isEnabled());
+        const std::vector<TControl*> stops = {
+            form->ComboBoxImportFormat, form->EditImportFile,  form->ButtonBrowse,
+            form->ComboBoxRegion,       form->ComboBoxCountry, form->EditSite,
+            form->EditLatitude,         form->EditLongitude,   form->EditAltitude,
+            form->ButtonImportExecute};
+        const std::size_t site = 5;
+
+        std::map<TControl*, QImage> unfocused;
+        for (TControl* stop : stops)
+        {
+            if (stop != form->EditSite)
+                unfocused[stop] = windows->WidgetOf(stop)->grab().toImage();
+        }
+        std::vector<TControl*> visited;
+        for (std::size_t i = 0; i < stops.size(); ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            TControl* focused = form->ActiveControl();
+            visited.push_back(focused);
+            SCOPED_TRACE(focused->Name());
+            QWidget* widget = windows->WidgetOf(focused);
+            ASSERT_TRUE(widget == QApplication::focusWidget() ||
+                        widget->isAncestorOf(QApplication::focusWidget()));
+            if (i == 0)
+                unfocused[form->EditSite] = windows->WidgetOf(form->EditSite)->grab().toImage();
+            EXPECT_FALSE(widget->grab().toImage() == unfocused.at(focused)) << "no focus shown";
+        }
+        // From the site field round the tab order, in the key's direction.
+        std::vector<TControl*> expected;
+        for (std::size_t i = 1; i <= stops.size(); ++i)
+            expected.push_back(
+                stops[(key == Qt::Key_Tab ? site + i : site + stops.size() - i) % stops.size()]);
+        EXPECT_EQ(visited, expected);
+    }
+}
+
+TEST_F(MainWindowOnQt, EnterPressesTheFocusedButtonAndOnlyThatOne)
+{
+    Open();
+    struct TCase
+    {
+        const char* Title;
+        Qt::Key Key;
+        TControl* From; // clicked, then Tab once when Tab is set
+        bool Tab;
+        int Dialogs;
+        int Boxes;
+    };
+    const TCase cases[] = {
+        {"Return on Brows", Qt::Key_Return, form->EditImportFile, true, 1, 0},
+        {"Enter on Brows", Qt::Key_Enter, form->EditImportFile, true, 1, 0},
+        {"Return on Import", Qt::Key_Return, form->EditAltitude, true, 0, 1},
+        {"Enter on Import", Qt::Key_Enter, form->EditAltitude, true, 0, 1},
+        {"Return in a field", Qt::Key_Return, form->EditSite, false, 0, 0},
+        {"Return in the country box", Qt::Key_Return, form->ComboBoxCountry, false, 0, 0},
+    };
+    int dialogs = 0;
+    const auto answerBoxes = windows->OnModal;
+    windows->OnModal = [&](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (files == nullptr)
+            return answerBoxes(dialog);
+        ++dialogs;
+        QMetaObject::invokeMethod(
+            files, [files] { files->reject(); }, Qt::QueuedConnection);
+    };
+    TypeInto(form->EditImportFile, "weather.dat");
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    TypeInto(form->EditSite, "Kyoto");
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        dialogs = 0;
+        boxes.clear();
+        ClickOn(c.From);
+        if (c.Tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), c.Key);
+        EXPECT_EQ(dialogs, c.Dialogs);
+        EXPECT_EQ(boxes.size(), static_cast<std::size_t>(c.Boxes));
+        // Space still presses the button.
+        if (c.Dialogs + c.Boxes > 0)
+        {
+            BackToTheWindow();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_EQ(dialogs, 2 * c.Dialogs);
+            EXPECT_EQ(boxes.size(), static_cast<std::size_t>(2 * c.Boxes));
+            BackToTheWindow();
+        }
+    }
 }
 
 TEST_F(MainWindowOnQt, Screenshot)
