@@ -1,7 +1,8 @@
 // Brisvane's main window on the real Qt backend, offscreen: the start state
 // and the room every text gets, a press that reads the header before Import
-// clicks, the country refill, a dropped file imported, the keyboard, and a
-// screenshot of the window in the build tree.
+// clicks, the country refill, a dropped file imported, the keyboard, numbers
+// under Japanese, the file dialog, and a screenshot of the window in the
+// build tree.
 #include "MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -434,6 +438,120 @@ TEST_F(MainWindowOnQt, EnterPressesTheFocusedButtonAndOnlyThatOne)
             EXPECT_EQ(boxes.size(), static_cast<std::size_t>(2 * c.Boxes));
             BackToTheWindow();
         }
+    }
+}
+
+TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
+{
+    // Qt's application object takes the locale from the environment.
+    testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Ok());
+    testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    Open();
+    auto* latitude = Widget<QLineEdit>(form->EditLatitude);
+    auto shown = [&](const QString& typed)
+    {
+        TypeInto(form->EditLatitude, typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // no cursor in the picture
+        EXPECT_EQ(latitude->text(), typed);
+        return latitude->grab().toImage();
+    };
+    // The lowest row with ink inside the edit's frame.
+    auto lowestInk = [](const QImage& image)
+    {
+        int lowest = -1;
+        for (int y = 3; y < image.height() - 3; ++y)
+        {
+            for (int x = 3; x < image.width() - 3; ++x)
+            {
+                if (qGray(image.pixel(x, y)) < 128)
+                    lowest = y;
+            }
+        }
+        return lowest;
+    };
+    const QImage digits = shown("15");
+    const QImage point = shown("1.5");
+    const QImage comma = shown("1,5");
+    EXPECT_FALSE(point == comma);
+    // The point sits on the digits' baseline; only the comma's tail reaches
+    // below it.
+    ASSERT_GE(lowestInk(digits), 0);
+    EXPECT_EQ(lowestInk(point), lowestInk(digits)) << "the point has a tail";
+    EXPECT_GT(lowestInk(comma), lowestInk(digits));
+    // Latin letters and digits come from a proportional face.
+    const QFontMetrics metrics(latitude->font());
+    EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+}
+
+TEST_F(MainWindowOnQt, TheFileDialogStartsAtTheNamedFileElseInTheDocumentsAndSpeaksTheUsersLanguage)
+{
+    testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Ok());
+    testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    const std::string folder = scenario.Folders.Root() + "/weather files";
+    testing_support::MakeDirs(folder);
+    WriteFile(folder + "/kyoto.dat", "");
+    const std::string documents = scenario.Folders.Documents();
+    struct TCase
+    {
+        const char* Title;
+        std::string Typed;
+        std::string Folder;
+        std::string Name;
+    };
+    const TCase cases[] = {
+        {"a file in a folder", folder + "/kyoto.dat", folder, "kyoto.dat"},
+        {"a new name in a folder", folder + "/new.dat", folder, "new.dat"},
+        {"nothing", "", documents, ""},
+        {"a name without a folder", "kyoto.dat", documents, "kyoto.dat"},
+        {"a folder that is not there", "/nowhere/at all/kyoto.dat", documents, "kyoto.dat"},
+    };
+    Open();
+    QString shownFolder;
+    QString shownName;
+    QList<QUrl> places;
+    QStringList texts;
+    windows->OnModal = [&](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        QMetaObject::invokeMethod(
+            files,
+            [&, files]
+            {
+                shownFolder = files->directory().absolutePath();
+                shownName = files->findChild<QLineEdit*>("fileNameEdit")->text();
+                places = files->sidebarUrls();
+                texts = {files->findChild<QLabel*>("fileNameLabel")->text(),
+                         files->findChild<QLabel*>("fileTypeLabel")->text()};
+                for (QAbstractButton* button :
+                     files->findChild<QDialogButtonBox*>("buttonBox")->buttons())
+                    texts.push_back(button->text());
+                files->reject();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto isJapanese = [](QChar c)
+    { return c.script() == QChar::Script_Katakana || c.script() == QChar::Script_Han; };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        TypeInto(form->EditImportFile, QString::fromStdString(c.Typed));
+        if (c.Typed.empty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        ASSERT_EQ(form->EditImportFile->Text(), c.Typed);
+        shownFolder.clear();
+        ClickOn(form->ButtonBrowse);
+        BackToTheWindow();
+        EXPECT_EQ(shownFolder.toStdString(), c.Folder);
+        EXPECT_EQ(shownName.toStdString(), c.Name);
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QString::fromStdString(documents))));
+        // Qt's own texts in Japanese, as the catalogue's title is.
+        ASSERT_EQ(texts.size(), 4);
+        for (const QString& text : texts)
+            EXPECT_TRUE(std::any_of(text.begin(), text.end(), isJapanese)) << text.toStdString();
+        EXPECT_EQ(form->EditImportFile->Text(), c.Typed); // cancelled
     }
 }
 
