@@ -1,8 +1,7 @@
 // Brisvane's main window on the real Qt backend, offscreen: the start state
 // and the room every text gets, a press that reads the header before Import
 // clicks, the country refill, a dropped file imported, the keyboard, numbers
-// under Japanese, the file dialog, and a screenshot of the window in the
-// build tree.
+// under Japanese, the file dialog, and the README's pictures of the window.
 #include "MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -153,6 +152,16 @@ protected:
                 EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
             }
         }
+    }
+    void TakeScreenshot(const QString& file)
+    {
+        const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
+        scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
+        Open();
+        Drop(path);
+        TypeInto(form->ComboBoxCountry, "JAPAN");
+        ClickOn(form->EditSite);
+        ASSERT_TRUE(Window()->grab().save(file));
     }
     // After a dialog the window manager makes the window active again; the
     // offscreen platform has none.
@@ -555,17 +564,37 @@ TEST_F(MainWindowOnQt, TheFileDialogStartsAtTheNamedFileElseInTheDocumentsAndSpe
     }
 }
 
+// The pictures of the README (scripts/screenshot.sh): a dropped monthly
+// file and a typed country, saved into the build tree.
 TEST_F(MainWindowOnQt, Screenshot)
 {
-    const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
-    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
-    Open();
-    Drop(path);
-    TypeInto(form->ComboBoxCountry, "JAPAN");
-    ClickOn(form->EditSite);
-    QTest::qWait(50);
-    const QString file = QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window.png");
-    ASSERT_TRUE(Window()->grab().save(file));
+    TakeScreenshot(QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window.png"));
+}
+
+// Under the Japanese locale with a Japanese language file.
+TEST_F(MainWindowOnQt, ScreenshotInJapanese)
+{
+    testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Ok());
+    testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    scenario.WriteProgramFile("setting.ini", "[Language]\r\nFile=japanese.ini\r\n");
+    scenario.WriteProgramFile("Lang/japanese.ini", R"([TFormMain]
+LabelImportFormat=インポート形式
+LabelImportFile=気象データファイル
+ButtonBrowse=参照…
+GroupBoxLocation=地点
+LabelRegion=地域
+LabelCountry=国
+LabelSite=地点名
+LabelLatitude=緯度
+LabelLongitude=経度
+LabelAltitude=標高
+LabelDegree1=度
+LabelDegree2=度
+LabelMeter=m
+ButtonImportExecute=インポート
+)");
+    TakeScreenshot(QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window-ja.png"));
 }
 
 } // namespace
