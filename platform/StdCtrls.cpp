@@ -174,7 +174,11 @@ void TCustomLabel::AdjustBounds()
             break;
         start = end + 1;
     }
-    const int left = Alignment() == taRightJustify ? Left() + Width() - size.cx : Left();
+    // Anchored to the right only, it grows to the left as a right-justified
+    // label does.
+    const bool keepsRight =
+        Alignment() == taRightJustify || (Anchors() & (akLeft | akRight)) == akRight;
+    const int left = keepsRight ? Left() + Width() - size.cx : Left();
     SetBounds(left, Top(), size.cx, size.cy);
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine: build tools, libraries,
-# the locales and the Japanese font the tests use.
+# the locales, the fonts the window uses (a proportional Latin face and a
+# Japanese one) and Qt's own translations.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          clang libclang-rt-14-dev locales fonts-ipafont-gothic)
+          clang libclang-rt-14-dev locales fonts-ipafont-gothic fonts-dejavu-core
+          qt6-translations-l10n)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

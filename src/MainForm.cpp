@@ -22,11 +22,12 @@ T* Place(TFormMain* form, TWinControl* parent, const char* name, int left, int t
     return control;
 }
 
-// Labels take the width of their text.
+// Labels take the width of their text, from the edge they are anchored to.
 TLabel* PlaceLabel(TFormMain* form, TWinControl* parent, const char* name, int left, int top,
-                   int width, const char* caption)
+                   int width, const char* caption, TAnchors anchors = akLeft | akTop)
 {
     auto* label = Place<TLabel>(form, parent, name, left, top, width, 13);
+    label->SetAnchors(anchors);
     label->SetCaption(caption);
     label->SetAutoSize(true);
     return label;
@@ -73,9 +74,8 @@ void TFormMain::CreateComponents()
 
     LabelImportFormat = PlaceLabel(this, this, "LabelImportFormat", 8, 11, 69, "Import Format");
     LabelImportFile = PlaceLabel(this, this, "LabelImportFile", 8, 30, 72, "Meteo data file");
-    LabelFormatInterval =
-        PlaceLabel(this, this, "LabelFormatInterval", 395, 11, 72, "FormatInterval");
-    LabelFormatInterval->SetAnchors(akTop | akRight);
+    LabelFormatInterval = PlaceLabel(this, this, "LabelFormatInterval", 395, 11, 72,
+                                     "FormatInterval", akTop | akRight);
 
     ComboBoxImportFormat = Place<TComboBox>(this, this, "ComboBoxImportFormat", 149, 8, 240, 19);
     ComboBoxImportFormat->SetStyle(csOwnerDrawFixed);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtFormMirror.h"
 
 #include "platform/ComCtrls.h"
+#include "platform/qt/QtLayout.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -61,6 +64,25 @@ Qt::Alignment LabelAlignment(const TControl& control)
         break;
     }
     return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// What a push button's text needs: Qt's size hint without the least width
+// some styles give every button (Fusion's 80 pixels), which the design's
+// narrower buttons do not need.
+QSize TextButtonSize(const QPushButton& button)
+{
+    const QSize hint = button.sizeHint();
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    if (button.autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    // The style's margins, measured around a text wider than any least width.
+    const int wide = std::max(text.width(), hint.width()) + 1;
+    const QSize around = button.style()->sizeFromContents(QStyle::CT_PushButton, &option,
+                                                          QSize(wide, text.height()), &button);
+    return {std::min(hint.width(), text.width() + around.width() - wide), hint.height()};
 }
 
 // Mouse presses are the model's to turn into focus; Tab is taken at the
@@ -163,6 +185,10 @@ TQtFormMirror::TQtFormMirror(TQtWindowSystem& system, TCustomForm& form)
     ApplyAll(form, window_);
     for (auto& [control, widget] : widgets_)
         ApplyHint(*control, widget);
+    designClientWidth_ = form.ClientWidth();
+    designMinWidth_ = form.Constraints().MinWidth;
+    built_ = true;
+    LayOut();
     qApp->installEventFilter(this);
 }
 
@@ -185,6 +211,8 @@ void TQtFormMirror::Unhook(const TControl* dying)
     }
     widgets_.clear();
     controls_.clear();
+    design_.clear();
+    laid_.clear();
 }
 
 QWidget* TQtFormMirror::WidgetOf(const TControl* control) const
@@ -202,7 +230,7 @@ void TQtFormMirror::Show()
     if (form_->Visible())
         window_->activateWindow();
     if (QWidget* focused = WidgetOf(form_->ActiveControl()))
-        focused->setFocus(Qt::OtherFocusReason);
+        focused->setFocus(focusReason_);
 }
 
 void TQtFormMirror::Link(TControl& control, QWidget* widget)
@@ -222,7 +250,7 @@ void TQtFormMirror::Build(TWinControl& parent, QWidget* parentWidget)
             continue;
         Link(control, widget);
         ApplyAll(control, widget);
-        GrowToSizeHint(control, widget);
+        design_[&control] = {control.Left(), control.Top(), control.Width(), control.Height()};
         if (auto* windowed = dynamic_cast<TWinControl*>(&control))
             Build(*windowed, widget);
     }
@@ -282,7 +310,9 @@ QWidget* TQtFormMirror::MakeWidget(TControl& control, QWidget* parentWidget)
     if (auto* button = dynamic_cast<TButtonControl*>(&control))
     {
         auto* widget = new QPushButton(parentWidget);
-        widget->setAutoDefault(false);
+        // Enter presses the focused button as Space does. The window is no
+        // dialog, so no button is its default and Enter elsewhere presses none.
+        widget->setAutoDefault(true);
         TakeFocusAway(widget);
         QObject::connect(widget, &QPushButton::clicked, this,
                          [button] { GuardedCall(button, [&] { button->Click(); }); });
@@ -315,8 +345,12 @@ void TQtFormMirror::ApplyAll(TControl& control, QWidget* widget)
 
 void TQtFormMirror::ControlChanged(TControl& control, TControlChange change)
 {
-    if (QWidget* widget = WidgetOf(&control))
-        Apply(control, widget, change);
+    QWidget* widget = WidgetOf(&control);
+    if (widget == nullptr)
+        return;
+    Apply(control, widget, change);
+    if (ChangesLayout(control, change))
+        LayOut();
 }
 
 void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange change)
@@ -432,8 +466,9 @@ void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange cha
     case TControlChange::Focus:
         if (&control == form_)
         {
+            // Qt shows the focus frame only after a move by the keyboard.
             if (QWidget* focused = WidgetOf(form_->ActiveControl()))
-                focused->setFocus(Qt::OtherFocusReason);
+                focused->setFocus(focusReason_);
         }
         break;
     case TControlChange::Anchors:
@@ -586,21 +621,148 @@ void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)
         widget->setToolTip(form_->ShowHint() ? ToQString(GetShortHint(control.Hint())) : QString());
 }
 
-void TQtFormMirror::GrowToSizeHint(TControl& control, QWidget* widget)
+// ------------------------------------------------------------------ layout
+
+void TQtFormMirror::LayOut()
 {
+    if (form_ == nullptr || !built_ || layingOut_)
+        return;
+    layingOut_ = true;
+    struct TDone
+    {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{layingOut_};
+
+    std::map<const TWinControl*, TPlan> plans;
+    const TLayoutRoom room = Plan(*form_, designClientWidth_, plans);
+    const int frame = form_->Width() - form_->ClientWidth();
+    // The design's least width holds the stretching controls at their design
+    // slack; what they need beyond the design widens the window and its least
+    // width alike.
+    int least = room.Least;
+    if (designMinWidth_ > 0)
+        least = std::max(least, designMinWidth_ - frame + room.Extra);
+    const int width = std::max(form_->ClientWidth() + room.Extra - extraWidth_, least);
+    extraWidth_ = room.Extra;
+    if (designMinWidth_ > 0)
+    {
+        TSizeConstraints limits = form_->Constraints();
+        limits.MinWidth = least + frame;
+        form_->SetConstraints(limits);
+    }
+    form_->SetClientWidth(width);
+    Place(*form_, form_->ClientWidth(), plans);
+}
+
+TLayoutRoom TQtFormMirror::Plan(TWinControl& container, int designWidth,
+                                std::map<const TWinControl*, TPlan>& plans)
+{
+    TPlan plan;
+    for (int i = 0; i < container.ControlCount(); ++i)
+    {
+        TControl& control = *container.Controls(i);
+        const auto design = design_.find(&control);
+        QWidget* widget = WidgetOf(&control);
+        // Aligned controls follow their parent's edge: the model places them.
+        if (design == design_.end() || widget == nullptr || control.Align() != alNone)
+            continue;
+        TLayoutItem item;
+        const TAnchors sides = control.Anchors() & (akLeft | akRight);
+        item.Side = sides == akRight              ? TLayoutSide::Right
+                    : sides == (akLeft | akRight) ? TLayoutSide::Both
+                                                  : TLayoutSide::Left;
+        item.Left = design->second.Left;
+        item.Width = design->second.Width;
+        item.Top = design->second.Top;
+        const QSize grown = GrownSize(control, widget, design->second, plans);
+        item.Grown = grown.width();
+        item.Height = grown.height();
+        item.Counts = control.Visible();
+        plan.Controls.push_back(&control);
+        plan.Items.push_back(item);
+    }
+    const TLayoutRoom room = FitGrownControls(plan.Items, designWidth);
+    plans[&container] = std::move(plan);
+    return room;
+}
+
+QSize TQtFormMirror::GrownSize(TControl& control, QWidget* widget, const TDesign& design,
+                               std::map<const TWinControl*, TPlan>& plans)
+{
+    // Labels size themselves in the model.
+    if (dynamic_cast<TCustomLabel*>(&control) != nullptr)
+        return {control.Width(), control.Height()};
     // An edit's width hint is a default length, not what its text needs: it
     // grows in height only.
     const bool edit = dynamic_cast<TCustomEdit*>(&control) != nullptr &&
                       dynamic_cast<TCustomMemo*>(&control) == nullptr;
-    const bool grows = edit || dynamic_cast<TButtonControl*>(&control) != nullptr ||
-                       dynamic_cast<TCustomComboBox*>(&control) != nullptr;
-    if (!grows)
+    if (edit)
+        return {design.Width, std::max(design.Height, widget->sizeHint().height())};
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return QSize(design.Width, design.Height).expandedTo(TextButtonSize(*button));
+    if (dynamic_cast<TCustomComboBox*>(&control) != nullptr)
+        return QSize(design.Width, design.Height).expandedTo(widget->sizeHint());
+    if (auto* container = dynamic_cast<TWinControl*>(&control);
+        container != nullptr && (container->ControlCount() > 0 || qobject_cast<QGroupBox*>(widget)))
+    {
+        // Room for what it holds, and for a group box's title.
+        const TLayoutRoom room = Plan(*container, design.Width, plans);
+        const int width =
+            std::max({design.Width + room.Extra, room.Least, widget->minimumSizeHint().width()});
+        return {width, design.Height};
+    }
+    return {design.Width, design.Height};
+}
+
+void TQtFormMirror::Place(TWinControl& container, int width,
+                          const std::map<const TWinControl*, TPlan>& plans)
+{
+    const auto found = plans.find(&container);
+    if (found == plans.end())
         return;
-    const QSize hint = widget->sizeHint();
-    const int width = edit ? control.Width() : std::max(control.Width(), hint.width());
-    const int height = std::max(control.Height(), hint.height());
-    if (width != control.Width() || height != control.Height())
-        control.SetBounds(control.Left(), control.Top(), width, height);
+    const TPlan& plan = found->second;
+    for (std::size_t i = 0; i < plan.Controls.size(); ++i)
+    {
+        TControl& control = *plan.Controls[i];
+        const TLayoutItem& item = plan.Items[i];
+        control.SetBounds(PlacedLeft(item, width), item.Top, PlacedWidth(item, width), item.Height);
+        laid_[&control] = QSize(control.Width(), control.Height());
+        if (auto* inner = dynamic_cast<TWinControl*>(&control))
+            Place(*inner, inner->ClientWidth(), plans);
+    }
+}
+
+bool TQtFormMirror::ChangesLayout(TControl& control, TControlChange change)
+{
+    if (layingOut_ || !built_)
+        return false;
+    switch (change)
+    {
+    case TControlChange::Text:
+        // A label's size follows from the model's own sizing (Bounds).
+        return dynamic_cast<TButtonControl*>(&control) != nullptr ||
+               dynamic_cast<TCustomGroupBox*>(&control) != nullptr;
+    case TControlChange::Bounds:
+    {
+        // A label that sized itself anew; moving along its anchors keeps its size.
+        const auto laid = laid_.find(&control);
+        return dynamic_cast<TCustomLabel*>(&control) != nullptr && laid != laid_.end() &&
+               laid->second != QSize(control.Width(), control.Height());
+    }
+    case TControlChange::Constraints:
+        if (&control != form_)
+            return false;
+        designMinWidth_ = control.Constraints().MinWidth;
+        return true;
+    case TControlChange::Font:
+    case TControlChange::Style:
+        return true;
+    case TControlChange::Visible:
+        return &control != form_;
+    default:
+        return false;
+    }
 }
 
 TControl* TQtFormMirror::ControlAt(QObject* object) const
@@ -659,6 +821,8 @@ void TQtFormMirror::ControlDestroying(TControl& control)
         system_.MirrorGone(key_); // deletes this
         return;
     }
+    design_.erase(&control);
+    laid_.erase(&control);
     const auto found = widgets_.find(&control);
     if (found == widgets_.end())
         return;
@@ -683,6 +847,7 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
         if (control == nullptr)
             return false;
         bool pressed = false;
+        const TFocusReasonScope mouse(this, Qt::MouseFocusReason);
         GuardedCall(control, [&] { pressed = form_ != nullptr && form_->PressControl(control); });
         // A lost press never reaches the widget, so a button does not click.
         return !pressed;
@@ -757,6 +922,7 @@ void TQtFormMirror::Dropped(const std::vector<std::string>& fsPaths)
 
 void TQtFormMirror::TabPressed(bool next)
 {
+    const TFocusReasonScope key(this, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     if (form_ != nullptr)
         GuardedCall(form_, [&] { form_->SelectNext(next); });
 }

@@ -3,6 +3,7 @@
 // the Qt backend.
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/qt/QtLayout.h"
 
 #include <QObject>
 #include <QPointer>
@@ -94,7 +95,32 @@ private:
     void ApplyHint(const TControl& control, QWidget* widget);
     // Stops every link with the model but that of dying.
     void Unhook(const TControl* dying);
-    void GrowToSizeHint(TControl& control, QWidget* widget);
+    // The controls' bounds when the window is built are its design. The
+    // layout gives every control the room it needs now (its text, its font)
+    // on the design's anchors: growing, a control keeps the edge it is
+    // anchored to and pushes its neighbours on that row away; the window and
+    // its least width take what that needs (see QtLayout.h).
+    struct TDesign
+    {
+        int Left = 0;
+        int Top = 0;
+        int Width = 0;
+        int Height = 0;
+    };
+    struct TPlan
+    {
+        std::vector<TControl*> Controls;
+        std::vector<TLayoutItem> Items;
+    };
+    void LayOut();
+    // The children's plan (those of inner containers first) and the room
+    // the container needs for them.
+    TLayoutRoom Plan(TWinControl& container, int designWidth,
+                     std::map<const TWinControl*, TPlan>& plans);
+    QSize GrownSize(TControl& control, QWidget* widget, const TDesign& design,
+                    std::map<const TWinControl*, TPlan>& plans);
+    void Place(TWinControl& container, int width, const std::map<const TWinControl*, TPlan>& plans);
+    bool ChangesLayout(TControl& control, TControlChange change);
     // The nearest control of this form at or above the object, within the
     // form's window.
     TControl* ControlAt(QObject* object) const;
@@ -105,6 +131,29 @@ private:
     // After a gesture: the widget shows the model's text again if they differ.
     void Resync(TControl* control);
 
+    // The gesture that moves the model's focus, for Qt's focus reason. The
+    // gesture's handlers may delete the mirror.
+    class TFocusReasonScope
+    {
+    public:
+        TFocusReasonScope(TQtFormMirror* mirror, Qt::FocusReason gesture)
+            : mirror_(mirror), previous_(mirror->focusReason_)
+        {
+            mirror->focusReason_ = gesture;
+        }
+        ~TFocusReasonScope()
+        {
+            if (mirror_)
+                mirror_->focusReason_ = previous_;
+        }
+        TFocusReasonScope(const TFocusReasonScope&) = delete;
+        TFocusReasonScope& operator=(const TFocusReasonScope&) = delete;
+
+    private:
+        QPointer<TQtFormMirror> mirror_;
+        Qt::FocusReason previous_;
+    };
+
     TQtWindowSystem& system_;
     TCustomForm* form_;
     // The form's address, for the window system's list once the form is gone.
@@ -113,4 +162,15 @@ private:
     std::map<const TControl*, QPointer<QWidget>> widgets_;
     std::unordered_map<const QWidget*, TControl*> controls_;
     QSize requestedClient_;
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
+    std::unordered_map<const TControl*, TDesign> design_;
+    // The sizes the last layout gave.
+    std::unordered_map<const TControl*, QSize> laid_;
+    int designClientWidth_ = 0;
+    // Outer, as the model's constraints; 0: none.
+    int designMinWidth_ = 0;
+    // What the stretching controls needed beyond the design at the last layout.
+    int extraWidth_ = 0;
+    bool built_ = false;
+    bool layingOut_ = false;
 };

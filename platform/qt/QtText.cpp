@@ -1,5 +1,7 @@
 #include "platform/qt/QtText.h"
 
+#include <QStringList>
+
 QString ToQString(const AnsiString& text)
 {
     std::string utf8;
@@ -44,7 +46,14 @@ std::string QStringToFsBytes(const QString& fileName)
 
 QFont ToQFont(const TFont& font)
 {
-    QFont qfont(ToQString(font.Name()));
+    // A face the system lacks (Tahoma, on most) would be fontconfig's choice
+    // for the locale: under Japanese a face with fixed-width Latin whose
+    // period and comma look alike at 8 points. The proportional sans face
+    // behind it takes the Latin text then; only the characters it lacks fall
+    // back further.
+    QFont qfont;
+    qfont.setFamilies({ToQString(font.Name()), QStringLiteral("DejaVu Sans")});
+    qfont.setStyleHint(QFont::SansSerif);
     if (font.Size() > 0)
         qfont.setPointSize(font.Size());
     return qfont;

@@ -20,4 +20,6 @@ std::optional<AnsiString> FromQString(const QString& text);
 QString FsBytesToQString(const std::string& fsBytes);
 std::string QStringToFsBytes(const QString& fileName);
 
+// The model's face where the system has it, else DejaVu Sans (Debian's
+// fonts-dejavu-core), at the model's size.
 QFont ToQFont(const TFont& font);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include "platform/Assert.h"
+#include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/ResString.h"
 #include "platform/qt/QtFormMirror.h"
@@ -9,9 +10,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <QUrl>
 
 namespace
 {
@@ -62,6 +68,13 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
+// Empty when there is none.
+QString DocumentsFolderForQt()
+{
+    const auto folder = GivenPath(DocumentsFolder());
+    return folder ? FsBytesToQString(folder->Bytes()) : QString();
+}
+
 QMessageBox::ButtonRole RoleOf(int result)
 {
     switch (result)
@@ -106,6 +119,11 @@ void TQtWindowSystem::Initialize()
     application_ = std::make_unique<QApplication>(argc_, argv_);
     // Closing the main form ends the loop, not Qt's count of windows.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs in the user's language, as the catalogue's texts are.
+    auto* qtTexts = new QTranslator(application_.get());
+    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
     measurer_ = std::make_unique<TQtTextMeasurer>();
     previousMeasurer_ = SetTextMeasurer(measurer_.get());
     previousReporter_ = SetAssertionReporter(&ReportInMessageBox);
@@ -212,8 +230,31 @@ bool TQtWindowSystem::ExecuteOpenDialog(TOpenDialog& dialog)
         const int index = dialog.FilterIndex() - 1;
         fileDialog.selectNameFilter(filters.at(index >= 0 && index < filters.size() ? index : 0));
     }
+    // In the folder of the file named, else in the documents: never in the
+    // current folder, which is the program's.
+    const QString documents = DocumentsFolderForQt();
+    QString startFolder = documents;
+    QString startName;
     if (const auto start = GivenPath(dialog.FileName()); start && !start->Empty())
-        fileDialog.selectFile(FsBytesToQString(start->Bytes()));
+    {
+        const QString named = FsBytesToQString(start->Bytes());
+        const QFileInfo file(named);
+        if (named.contains(QLatin1Char('/')) && file.absoluteDir().exists())
+            startFolder = file.absolutePath();
+        startName = file.fileName();
+    }
+    if (!startFolder.isEmpty())
+        fileDialog.setDirectory(startFolder);
+    if (!startName.isEmpty())
+        fileDialog.selectFile(startName);
+    if (!documents.isEmpty())
+    {
+        QList<QUrl> places = fileDialog.sidebarUrls();
+        const QUrl documentsUrl = QUrl::fromLocalFile(documents);
+        if (!places.contains(documentsUrl))
+            places.push_back(documentsUrl);
+        fileDialog.setSidebarUrls(places);
+    }
 
     // What the dialog accepted, not what its view shows once it has closed:
     // the file model may still be changing the selection by then.

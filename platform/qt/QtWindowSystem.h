@@ -30,8 +30,9 @@ public:
     TQtWindowSystem(const TQtWindowSystem&) = delete;
     TQtWindowSystem& operator=(const TQtWindowSystem&) = delete;
 
-    // Qt's application object, the canvas text measurer on Qt's font
-    // metrics, and assertion reports in a message box.
+    // Qt's application object with Qt's own translations for the user's
+    // locale, the canvas text measurer on Qt's font metrics, and assertion
+    // reports in a message box.
     void Initialize() override;
     void ShowForm(TCustomForm& form) override;
     void RunMessageLoop() override;
@@ -39,7 +40,9 @@ public:
 
     // Title and buttons as the request gives them.
     int ShowMessageBox(const TMessageBoxRequest& request) override;
-    // Qt's own file dialog, masks matched without regard to case.
+    // Qt's own file dialog, masks matched without regard to case. It starts
+    // in the folder of the file named, else in the user's documents folder,
+    // which its side bar holds.
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
 
     // The widget that shows control, once its form has been shown.

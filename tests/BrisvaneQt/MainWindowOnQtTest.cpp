@@ -1,6 +1,7 @@
-// Brisvane's main window on the real Qt backend, offscreen: the start state,
-// a press that reads the header before Import clicks, the country refill, a
-// dropped file imported, and a screenshot of the window in the build tree.
+// Brisvane's main window on the real Qt backend, offscreen: the start state
+// and the room every text gets, a press that reads the header before Import
+// clicks, the country refill, a dropped file imported, the keyboard, numbers
+// under Japanese, the file dialog, and the README's pictures of the window.
 #include "MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -11,18 +12,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +45,12 @@ using window_test::MonthlyFile;
 
 // How long a wait for a state may take before the test fails.
 constexpr int WaitLimitMs = 30000;
+
+std::string Shown(const QRect& rect)
+{
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
 
 class MainWindowOnQt : public ::testing::Test
 {
@@ -85,6 +100,92 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return form->EditImportFile->Text() == path; }, WaitLimitMs));
     }
+    // Every text is whole in its control, no two controls on one parent
+    // overlap, and every control lies inside the client area; the widgets
+    // stand where the model has the controls. Combo boxes show their text
+    // whole only from the design width on.
+    void ExpectEverythingFits(bool combos)
+    {
+        std::vector<QWidget*> shown;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+        {
+            auto* control = dynamic_cast<TControl*>(form->Components(i));
+            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+            if (widget == nullptr || !widget->isVisible())
+                continue;
+            SCOPED_TRACE(control->Name());
+            EXPECT_EQ(widget->geometry(),
+                      QRect(control->Left(), control->Top(), control->Width(), control->Height()));
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()))
+                << Shown(widget->geometry()) << " in " << Shown(widget->parentWidget()->rect());
+            EXPECT_TRUE(Window()->rect().contains(
+                QRect(widget->mapTo(Window(), QPoint(0, 0)), widget->size())));
+            for (const QWidget* other : shown)
+            {
+                if (other->parentWidget() != widget->parentWidget())
+                    continue;
+                EXPECT_FALSE(other->geometry().intersects(widget->geometry()))
+                    << Shown(widget->geometry()) << " overlaps " << Shown(other->geometry());
+            }
+            shown.push_back(widget);
+
+            const QFontMetrics metrics = widget->fontMetrics();
+            if (auto* label = qobject_cast<QLabel*>(widget))
+            {
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
+                EXPECT_LE(metrics.height(), label->height());
+            }
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+            {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect room =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_LE(metrics.horizontalAdvance(button->text()), room.width());
+            }
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            {
+                EXPECT_GE(group->width(), group->minimumSizeHint().width());
+            }
+            else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combos)
+            {
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                const QRect room = combo->style()->subControlRect(
+                    QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
+            }
+        }
+    }
+    void TakeScreenshot(const QString& file)
+    {
+        const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
+        scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
+        Open();
+        Drop(path);
+        TypeInto(form->ComboBoxCountry, "JAPAN");
+        ClickOn(form->EditSite);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == windows->WidgetOf(form->EditSite); },
+            WaitLimitMs));
+        ASSERT_TRUE(Window()->grab().save(file));
+    }
+    // After a dialog the window manager makes the window active again; the
+    // offscreen platform has none.
+    void BackToTheWindow()
+    {
+        Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window(), WaitLimitMs));
+    }
+    // The user narrows the window as far as it goes.
+    void NarrowToTheLeast()
+    {
+        const int least = Window()->minimumWidth();
+        Window()->resize(least, Window()->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientWidth() == least; }, WaitLimitMs));
+        ASSERT_EQ(Window()->width(), least);
+    }
     std::string Monthly(const std::string& name, const std::string& site, const std::string& latitude)
     {
         const std::string path = scenario.WeatherFile(name);
@@ -126,28 +227,70 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
     EXPECT_FALSE(windows->WidgetOf(form->MemoMessage)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), format);
 
-    // Every left and top as designed; each label and button holds its text.
-    for (int i = 0; i < form->ComponentCount(); ++i)
-    {
-        auto* control = dynamic_cast<TControl*>(form->Components(i));
-        QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
-        if (widget == nullptr)
-            continue;
-        SCOPED_TRACE(control->Name());
-        EXPECT_EQ(widget->pos(), QPoint(control->Left(), control->Top()));
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (auto* button = qobject_cast<QPushButton*>(widget))
-            text = button->text();
-        else
-            continue;
-        EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width());
-        EXPECT_LE(widget->fontMetrics().height(), widget->height());
-        EXPECT_LE(widget->x() + widget->width(), widget->parentWidget()->width());
-    }
+    // Every left and top as designed; each text is whole, also at the least width.
+    ExpectEverythingFits(true);
     EXPECT_EQ(windows->WidgetOf(form->ButtonBrowse)->pos(), QPoint(401, 47));
     EXPECT_EQ(windows->WidgetOf(form->EditAltitude)->pos(), QPoint(141, 150));
+    NarrowToTheLeast();
+    ExpectEverythingFits(false);
+}
+
+// Captions far longer than the design's: each control takes the room its
+// text needs, anchored right it grows to the left, and the window and its
+// least width grow by what that takes.
+TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
+LabelImportFormat=Importformat der Wetterdatei
+LabelImportFile=Meteorologische Datendatei (Export)
+ButtonBrowse=Durchsuchen…
+GroupBoxLocation=Standort der Messstation laut Dateikopf
+LabelRegion=Kontinent oder Weltregion
+LabelCountry=Staat
+LabelSite=Name des Messortes
+LabelLatitude=Geographische Breite
+LabelLongitude=Geographische Länge
+LabelAltitude=Höhe über dem Meeresspiegel
+LabelDegree1=Grad nördlich
+LabelDegree2=Grad östlich
+LabelMeter=Meter
+ButtonImportExecute=In die Datenbank übernehmen
+[Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündlich
+[Region]
+NorthAmerica=Nordamerika
+)");
+    Open();
+    EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
+    EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
+    ExpectEverythingFits(true);
+    // The controls anchored right keep their distance from the right edge.
+    const int width = Window()->width();
+    EXPECT_GT(width, 484);
+    EXPECT_GT(Window()->minimumWidth(), 394);
+    EXPECT_EQ(Window()->height(), 292);
+    EXPECT_EQ(Window()->minimumHeight(), 292);
+    for (auto [control, right] : {std::pair<TControl*, int>{form->ButtonBrowse, 8},
+                                  {form->ButtonImportExecute, 8},
+                                  {form->LabelFormatInterval, 17}})
+    {
+        SCOPED_TRACE(control->Name());
+        EXPECT_GT(control->Width(), 75);
+        EXPECT_EQ(windows->WidgetOf(control)->geometry().right() + 1, width - right);
+    }
+
+    // A longer interval name, chosen with the keyboard, takes its room too.
+    ClickOn(form->ComboBoxImportFormat);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(Widget<QComboBox>(form->ComboBoxImportFormat), Qt::Key_Down);
+    ASSERT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(),
+              QString::fromUtf8("Intervall:stündlich"));
+    ExpectEverythingFits(true);
+
+    NarrowToTheLeast();
+    ExpectEverythingFits(false);
 }
 
 TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)
@@ -206,19 +349,260 @@ TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)
               "1,1,SLOVAKIA,Hill Station,48.1486,17.1077,140\r\n");
 }
 
+TEST_F(MainWindowOnQt, TabAndBacktabShowTheFocusOnEveryStop)
+{
+    Open();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+    {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Backtab");
+        // A window whose focus only the mouse has moved so far; Import is a
+        // stop once every input holds text.
+        Free(form);
+        form = new TFormMain(nullptr);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window(), WaitLimitMs));
+        TypeInto(form->EditImportFile, "weather.dat");
+        TypeInto(form->ComboBoxCountry, "JAPAN");
+        TypeInto(form->EditSite, "Kyoto");
+        ASSERT_TRUE(Widget<QPushButton>(form->ButtonImportExecute)->isEnabled());
+        const std::vector<TControl*> stops = {
+            form->ComboBoxImportFormat, form->EditImportFile,  form->ButtonBrowse,
+            form->ComboBoxRegion,       form->ComboBoxCountry, form->EditSite,
+            form->EditLatitude,         form->EditLongitude,   form->EditAltitude,
+            form->ButtonImportExecute};
+        const std::size_t site = 5;
+
+        std::map<TControl*, QImage> unfocused;
+        for (TControl* stop : stops)
+        {
+            if (stop != form->EditSite)
+                unfocused[stop] = windows->WidgetOf(stop)->grab().toImage();
+        }
+        std::vector<TControl*> visited;
+        for (std::size_t i = 0; i < stops.size(); ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            TControl* focused = form->ActiveControl();
+            visited.push_back(focused);
+            SCOPED_TRACE(focused->Name());
+            QWidget* widget = windows->WidgetOf(focused);
+            ASSERT_TRUE(widget == QApplication::focusWidget() ||
+                        widget->isAncestorOf(QApplication::focusWidget()));
+            if (i == 0)
+                unfocused[form->EditSite] = windows->WidgetOf(form->EditSite)->grab().toImage();
+            EXPECT_FALSE(widget->grab().toImage() == unfocused.at(focused)) << "no focus shown";
+        }
+        // From the site field round the tab order, in the key's direction.
+        std::vector<TControl*> expected;
+        for (std::size_t i = 1; i <= stops.size(); ++i)
+            expected.push_back(
+                stops[(key == Qt::Key_Tab ? site + i : site + stops.size() - i) % stops.size()]);
+        EXPECT_EQ(visited, expected);
+    }
+}
+
+TEST_F(MainWindowOnQt, EnterPressesTheFocusedButtonAndOnlyThatOne)
+{
+    Open();
+    struct TCase
+    {
+        const char* Title;
+        Qt::Key Key;
+        TControl* From; // clicked, then Tab once when Tab is set
+        bool Tab;
+        int Dialogs;
+        int Boxes;
+    };
+    const TCase cases[] = {
+        {"Return on Brows", Qt::Key_Return, form->EditImportFile, true, 1, 0},
+        {"Enter on Brows", Qt::Key_Enter, form->EditImportFile, true, 1, 0},
+        {"Return on Import", Qt::Key_Return, form->EditAltitude, true, 0, 1},
+        {"Enter on Import", Qt::Key_Enter, form->EditAltitude, true, 0, 1},
+        {"Return in a field", Qt::Key_Return, form->EditSite, false, 0, 0},
+        {"Return in the country box", Qt::Key_Return, form->ComboBoxCountry, false, 0, 0},
+    };
+    int dialogs = 0;
+    const auto answerBoxes = windows->OnModal;
+    windows->OnModal = [&](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (files == nullptr)
+            return answerBoxes(dialog);
+        ++dialogs;
+        QMetaObject::invokeMethod(
+            files, [files] { files->reject(); }, Qt::QueuedConnection);
+    };
+    TypeInto(form->EditImportFile, "weather.dat");
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    TypeInto(form->EditSite, "Kyoto");
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        dialogs = 0;
+        boxes.clear();
+        ClickOn(c.From);
+        if (c.Tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), c.Key);
+        EXPECT_EQ(dialogs, c.Dialogs);
+        EXPECT_EQ(boxes.size(), static_cast<std::size_t>(c.Boxes));
+        // Space still presses the button.
+        if (c.Dialogs + c.Boxes > 0)
+        {
+            BackToTheWindow();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_EQ(dialogs, 2 * c.Dialogs);
+            EXPECT_EQ(boxes.size(), static_cast<std::size_t>(2 * c.Boxes));
+            BackToTheWindow();
+        }
+    }
+}
+
+TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
+{
+    // Qt's application object takes the locale from the environment.
+    testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Ok());
+    testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    Open();
+    auto* latitude = Widget<QLineEdit>(form->EditLatitude);
+    auto shown = [&](const QString& typed)
+    {
+        TypeInto(form->EditLatitude, typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // no cursor in the picture
+        EXPECT_EQ(latitude->text(), typed);
+        return latitude->grab().toImage();
+    };
+    // The lowest row with ink inside the edit's frame.
+    auto lowestInk = [](const QImage& image)
+    {
+        int lowest = -1;
+        for (int y = 3; y < image.height() - 3; ++y)
+        {
+            for (int x = 3; x < image.width() - 3; ++x)
+            {
+                if (qGray(image.pixel(x, y)) < 128)
+                    lowest = y;
+            }
+        }
+        return lowest;
+    };
+    const QImage digits = shown("15");
+    const QImage point = shown("1.5");
+    const QImage comma = shown("1,5");
+    EXPECT_FALSE(point == comma);
+    // The point sits on the digits' baseline; only the comma's tail reaches
+    // below it.
+    ASSERT_GE(lowestInk(digits), 0);
+    EXPECT_EQ(lowestInk(point), lowestInk(digits)) << "the point has a tail";
+    EXPECT_GT(lowestInk(comma), lowestInk(digits));
+    // Latin letters and digits come from a proportional face.
+    const QFontMetrics metrics(latitude->font());
+    EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+}
+
+TEST_F(MainWindowOnQt, TheFileDialogStartsAtTheNamedFileElseInTheDocumentsAndSpeaksTheUsersLanguage)
+{
+    testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Ok());
+    testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    const std::string folder = scenario.Folders.Root() + "/weather files";
+    testing_support::MakeDirs(folder);
+    WriteFile(folder + "/kyoto.dat", "");
+    const std::string documents = scenario.Folders.Documents();
+    struct TCase
+    {
+        const char* Title;
+        std::string Typed;
+        std::string Folder;
+        std::string Name;
+    };
+    const TCase cases[] = {
+        {"a file in a folder", folder + "/kyoto.dat", folder, "kyoto.dat"},
+        {"a new name in a folder", folder + "/new.dat", folder, "new.dat"},
+        {"nothing", "", documents, ""},
+        {"a name without a folder", "kyoto.dat", documents, "kyoto.dat"},
+        {"a folder that is not there", "/nowhere/at all/kyoto.dat", documents, "kyoto.dat"},
+    };
+    Open();
+    QString shownFolder;
+    QString shownName;
+    QList<QUrl> places;
+    QStringList texts;
+    windows->OnModal = [&](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        QMetaObject::invokeMethod(
+            files,
+            [&, files]
+            {
+                shownFolder = files->directory().absolutePath();
+                shownName = files->findChild<QLineEdit*>("fileNameEdit")->text();
+                places = files->sidebarUrls();
+                texts = {files->findChild<QLabel*>("fileNameLabel")->text(),
+                         files->findChild<QLabel*>("fileTypeLabel")->text()};
+                for (QAbstractButton* button :
+                     files->findChild<QDialogButtonBox*>("buttonBox")->buttons())
+                    texts.push_back(button->text());
+                files->reject();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto isJapanese = [](QChar c)
+    { return c.script() == QChar::Script_Katakana || c.script() == QChar::Script_Han; };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        TypeInto(form->EditImportFile, QString::fromStdString(c.Typed));
+        if (c.Typed.empty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        ASSERT_EQ(form->EditImportFile->Text(), c.Typed);
+        shownFolder.clear();
+        ClickOn(form->ButtonBrowse);
+        BackToTheWindow();
+        EXPECT_EQ(shownFolder.toStdString(), c.Folder);
+        EXPECT_EQ(shownName.toStdString(), c.Name);
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QString::fromStdString(documents))));
+        // Qt's own texts in Japanese, as the catalogue's title is.
+        ASSERT_EQ(texts.size(), 4);
+        for (const QString& text : texts)
+            EXPECT_TRUE(std::any_of(text.begin(), text.end(), isJapanese)) << text.toStdString();
+        EXPECT_EQ(form->EditImportFile->Text(), c.Typed); // cancelled
+    }
+}
+
+// The pictures of the README (scripts/screenshot.sh): a dropped monthly
+// file and a typed country, saved into the build tree.
 TEST_F(MainWindowOnQt, Screenshot)
 {
-    const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
-    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
-    Open();
-    Drop(path);
-    TypeInto(form->ComboBoxCountry, "JAPAN");
-    ClickOn(form->EditSite);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QApplication::focusWidget() == windows->WidgetOf(form->EditSite); },
-        WaitLimitMs));
-    const QString file = QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window.png");
-    ASSERT_TRUE(Window()->grab().save(file));
+    TakeScreenshot(QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window.png"));
+}
+
+// Under the Japanese locale with a Japanese language file.
+TEST_F(MainWindowOnQt, ScreenshotInJapanese)
+{
+    testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Ok());
+    testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    scenario.WriteProgramFile("setting.ini", "[Language]\r\nFile=japanese.ini\r\n");
+    scenario.WriteProgramFile("Lang/japanese.ini", R"([TFormMain]
+LabelImportFormat=インポート形式
+LabelImportFile=気象データファイル
+ButtonBrowse=参照…
+GroupBoxLocation=地点
+LabelRegion=地域
+LabelCountry=国
+LabelSite=地点名
+LabelLatitude=緯度
+LabelLongitude=経度
+LabelAltitude=標高
+LabelDegree1=度
+LabelDegree2=度
+LabelMeter=m
+ButtonImportExecute=インポート
+)");
+    TakeScreenshot(QStringLiteral(TEST_BINARY_DIR "/brisvane-main-window-ja.png"));
 }
 
 } // namespace

@@ -387,6 +387,24 @@ TEST(Layout, AnAutoSizedLabelTakesTheSizeOfItsText)
     EXPECT_EQ(label.Width(), FakeTextMeasurer::CharWidth(8));
     label.Font().SetSize(10);
     EXPECT_EQ(label.Height(), FakeTextMeasurer::LineHeight(10));
+
+    // Anchored to the right only, a label keeps its right edge and grows to
+    // the left; anchored on both sides, it keeps its left edge.
+    for (const TAnchors anchors : {TAnchors{akTop | akRight}, TAnchors{akLeft | akTop | akRight}})
+    {
+        SCOPED_TRACE(anchors);
+        TLabel anchored(nullptr);
+        anchored.SetBounds(395, 11, 72, 13);
+        anchored.SetAnchors(anchors);
+        anchored.SetAutoSize(true);
+        const int right = anchored.Left() + anchored.Width();
+        anchored.SetCaption("Intervall:monatlich");
+        EXPECT_EQ(anchored.Width(), 19 * FakeTextMeasurer::CharWidth(8));
+        if ((anchors & akLeft) != 0)
+            EXPECT_EQ(anchored.Left(), 395);
+        else
+            EXPECT_EQ(anchored.Left() + anchored.Width(), right);
+    }
 }
 
 TEST(Hints, TheStatusBarShowsTheLongHintOfTheControlUnderTheMouse)

@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -121,9 +123,11 @@ struct TQtFixture
         Number->SetWindowStyle(Number->WindowStyle() | ES_RIGHT);
         Import = Make<TButton>(*Form, Form, "Import");
         Import->SetBounds(401, 235, 75, 25);
+        Import->SetAnchors(akTop | akRight);
         Import->SetCaption("Import");
         Caption = Make<TLabel>(*Form, Form, "Caption");
         Caption->SetBounds(395, 11, 72, 13);
+        Caption->SetAnchors(akTop | akRight);
         Caption->SetAutoSize(true);
         Caption->SetCaption("Interval");
         Bar = Make<TStatusBar>(*Form, Form, "Bar");
@@ -169,14 +173,22 @@ TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
     EXPECT_FALSE(f.Widget<QLineEdit>(f.File)->acceptDrops());
 
     // Edits, combo boxes and buttons keep their place and may grow to what
-    // Qt needs; the model follows.
+    // Qt needs (a button to what its text needs); the model follows.
     for (TControl* control : std::vector<TControl*>{f.File, f.Browse, f.Region, f.Country, f.Number})
     {
         SCOPED_TRACE(control->Name());
         QWidget* widget = f.Windows.WidgetOf(control);
         EXPECT_EQ(widget->geometry(),
                   QRect(control->Left(), control->Top(), control->Width(), control->Height()));
-        if (qobject_cast<QLineEdit*>(widget) == nullptr)
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+        {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect contents =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_GE(contents.width(), button->fontMetrics().horizontalAdvance(button->text()));
+        }
+        else if (qobject_cast<QLineEdit*>(widget) == nullptr)
         {
             EXPECT_GE(widget->width(), widget->sizeHint().width());
         }
@@ -499,7 +511,9 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
     testing_support::WriteFile(name, "");
     TOpenDialog open(nullptr);
     open.SetFilter("dat|*.dat|*|*");
-    open.SetFileName("before.dat");
+    // The dialog opens in the folder of the file named, where the name lies.
+    const std::string before = dir / "before.dat";
+    open.SetFileName(before);
     f.Windows.OnModal = [&](QWidget& dialog)
     {
         auto* files = qobject_cast<QFileDialog*>(&dialog);
@@ -514,7 +528,7 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
             Qt::QueuedConnection);
     };
     EXPECT_FALSE(open.Execute());
-    EXPECT_EQ(open.FileName(), "before.dat");
+    EXPECT_EQ(open.FileName(), before);
 }
 
 TEST(QtBackend, ClosingTheMainFormEndsTheMessageLoop)

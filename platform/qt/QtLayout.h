@@ -1,0 +1,53 @@
+#pragma once
+// Room for the controls of one container after some grew past their design
+// width (longer captions, a larger font). Internal to the Qt backend.
+//
+// Each control keeps the edges its anchors give it: its left edge, its right
+// edge's distance from the container's right, or both (it stretches). A
+// control that grows grows away from the edge it keeps. Where it would run
+// into a neighbour on its row, the neighbour's kept edge moves away, together
+// with every control that keeps the same edge in the design (a column), and
+// the container needs the room that this takes.
+#include <vector>
+
+enum class TLayoutSide
+{
+    Left,
+    Right,
+    Both,
+};
+
+struct TLayoutItem
+{
+    TLayoutSide Side = TLayoutSide::Left;
+    // Design bounds at the container's design width; the vertical extent as
+    // shown.
+    int Left = 0;
+    int Width = 0;
+    int Top = 0;
+    int Height = 0;
+    // The width it needs; for a stretching control, at the design width plus
+    // the room's Extra.
+    int Grown = 0;
+    // Shown: takes room. Hidden controls are placed but need none.
+    bool Counts = true;
+    // Results: the kept left edge, and the kept right edge as its distance
+    // from the container's right.
+    int FromLeft = 0;
+    int FromRight = 0;
+};
+
+struct TLayoutRoom
+{
+    // The width that stretching controls need beyond the design width.
+    int Extra = 0;
+    // The least width at which no two of the other controls overlap or leave
+    // the container.
+    int Least = 0;
+};
+
+TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth);
+
+// Left edge and width of an item in a container of the given width.
+int PlacedLeft(const TLayoutItem& item, int width);
+int PlacedWidth(const TLayoutItem& item, int width);
