@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,6 +20,16 @@ void Fill(const struct stat& st, TFileStat& out) noexcept
     out.Regular = S_ISREG(st.st_mode);
     out.Directory = S_ISDIR(st.st_mode);
     out.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// stat or lstat.
+int StatWith(int (*statCall)(const char*, struct stat*), const FsPath& path, TFileStat& stat)
+{
+    struct stat st;
+    if (statCall(path.CStr(), &st) != 0)
+        return Failed();
+    Fill(st, stat);
+    return 0;
 }
 
 TPosixFileIo& Posix() noexcept
@@ -105,6 +116,11 @@ int TPosixFileIo::Truncate(int fd, std::uint64_t size)
     return rc == 0 ? 0 : Failed();
 }
 
+int TPosixFileIo::Sync(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : Failed();
+}
+
 int TPosixFileIo::Close(int fd)
 {
     // On Linux the descriptor is gone even when close reports an error, so it
@@ -114,16 +130,42 @@ int TPosixFileIo::Close(int fd)
 
 int TPosixFileIo::StatPath(const FsPath& path, TFileStat& stat)
 {
-    struct stat st;
-    if (::stat(path.CStr(), &st) != 0)
-        return Failed();
-    Fill(st, stat);
-    return 0;
+    return StatWith(::stat, path, stat);
+}
+
+int TPosixFileIo::OpenFolder(const FsPath& path)
+{
+    int fd;
+    do
+    {
+        fd = ::open(path.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd >= 0 ? fd : Failed();
+}
+
+int TPosixFileIo::TryLock(int fd)
+{
+    int rc;
+    do
+    {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : Failed();
+}
+
+int TPosixFileIo::StatName(const FsPath& path, TFileStat& stat)
+{
+    return StatWith(::lstat, path, stat);
 }
 
 int TPosixFileIo::MakeDirectory(const FsPath& path)
 {
     return ::mkdir(path.CStr(), 0777) == 0 ? 0 : Failed();
+}
+
+int TPosixFileIo::RemoveDirectory(const FsPath& path)
+{
+    return ::rmdir(path.CStr()) == 0 ? 0 : Failed();
 }
 
 int TPosixFileIo::Rename(const FsPath& from, const FsPath& to)
@@ -263,6 +305,11 @@ int TFileHandle::ByteAt(std::uint64_t offset, unsigned char& byte)
 int TFileHandle::Truncate(std::uint64_t size)
 {
     return fd_ < 0 ? -EBADF : io_->Truncate(fd_, size);
+}
+
+int TFileHandle::Sync()
+{
+    return fd_ < 0 ? -EBADF : io_->Sync(fd_);
 }
 
 int TFileHandle::Close()

@@ -1,6 +1,6 @@
 #pragma once
 // Low-level file access behind a replaceable interface, so that a test can
-// make one chosen open, write, close or rename fail. The real implementation
+// make one chosen open, write, sync, close or rename fail. The real implementation
 // is plain POSIX. Every call answers a non-negative value on success (0, a
 // descriptor or a byte count) and a negative errno on failure.
 #include "platform/Paths.h"
@@ -37,12 +37,24 @@ public:
     virtual long long Write(int fd, const void* data, std::size_t size) = 0;
     virtual int Stat(int fd, TFileStat& stat) = 0;
     virtual int Truncate(int fd, std::uint64_t size) = 0;
+    // Data and state of a file or folder on the disk.
+    virtual int Sync(int fd) = 0;
     virtual int Close(int fd) = 0;
+
+    // A folder, read only, for its lock and for syncing its names.
+    virtual int OpenFolder(const FsPath& path) = 0;
+    // An exclusive advisory lock on the whole file or folder, held by the open
+    // file until it is closed; -EWOULDBLOCK at once while another holds it.
+    virtual int TryLock(int fd) = 0;
 
     // Symbolic links are followed.
     virtual int StatPath(const FsPath& path, TFileStat& stat) = 0;
+    // The name itself: a symbolic link is not followed.
+    virtual int StatName(const FsPath& path, TFileStat& stat) = 0;
     // One folder; its parent must exist.
     virtual int MakeDirectory(const FsPath& path) = 0;
+    // An empty folder.
+    virtual int RemoveDirectory(const FsPath& path) = 0;
     virtual int Rename(const FsPath& from, const FsPath& to) = 0;
     virtual int Remove(const FsPath& path) = 0;
 };
@@ -56,9 +68,14 @@ public:
     long long Write(int fd, const void* data, std::size_t size) override;
     int Stat(int fd, TFileStat& stat) override;
     int Truncate(int fd, std::uint64_t size) override;
+    int Sync(int fd) override;
     int Close(int fd) override;
+    int OpenFolder(const FsPath& path) override;
+    int TryLock(int fd) override;
     int StatPath(const FsPath& path, TFileStat& stat) override;
+    int StatName(const FsPath& path, TFileStat& stat) override;
     int MakeDirectory(const FsPath& path) override;
+    int RemoveDirectory(const FsPath& path) override;
     int Rename(const FsPath& from, const FsPath& to) override;
     int Remove(const FsPath& path) override;
 };
@@ -104,6 +121,7 @@ public:
     // The byte at offset, or a negative errno.
     int ByteAt(std::uint64_t offset, unsigned char& byte);
     int Truncate(std::uint64_t size);
+    int Sync();
     // Checked close; the handle is closed afterwards whatever the answer.
     int Close();
 

@@ -266,6 +266,37 @@ private:
     int fd_;
 };
 
+// The file's own bytes replaced where it lies. A file that grows gets its
+// new blocks first, so that a full disk refuses before anything is
+// overwritten.
+bool WriteInPlace(const std::string& target, const std::string& content) noexcept
+{
+    TDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const off_t size = static_cast<off_t>(content.size());
+    if (size > st.st_size && ::fallocate(fd.Get(), 0, st.st_size, size - st.st_size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+    {
+        // What was reserved before the failure goes again.
+        ::ftruncate(fd.Get(), st.st_size);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < content.size())
+    {
+        const ssize_t n = ::pwrite(fd.Get(), content.data() + done, content.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::ftruncate(fd.Get(), size) == 0 && ::fsync(fd.Get()) == 0 && fd.Close();
+}
+
 TReadStatus ReadOpened(int fd, std::string& out, TFileIdentity* identity, std::size_t limit)
 {
     struct stat st;
@@ -480,17 +511,34 @@ bool ReplaceFile(const FsPath& path, const std::string& content) noexcept
 {
     try
     {
-        const std::string& target = path.Bytes();
-        const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-        if (target.empty() || slash + 1 == target.size())
+        std::string target = path.Bytes();
+        if (target.empty() || target.back() == '/')
             return false;
+
+        // A link stands for its target: the target is replaced and the link
+        // stays. A dangling link names no file to honour.
+        struct stat name;
+        if (::lstat(target.c_str(), &name) == 0 && S_ISLNK(name.st_mode))
+        {
+            char* resolved = ::realpath(target.c_str(), nullptr);
+            if (resolved == nullptr)
+                return false;
+            target = resolved;
+            std::free(resolved);
+        }
 
         struct stat existing;
         const bool exists = ::stat(target.c_str(), &existing) == 0;
         if (exists && !S_ISREG(existing.st_mode))
             return false;
+        // A file the user may not write is left as it is, whatever its folder
+        // allows.
+        if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
 
+        const std::size_t slash = target.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
         std::string temporary;
         int raw = -1;
         for (int attempt = 0; attempt < 16 && raw < 0; ++attempt)
@@ -498,7 +546,12 @@ bool ReplaceFile(const FsPath& path, const std::string& content) noexcept
             temporary = folder + ".~" + RandomSuffix() + ".tmp";
             raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
             if (raw < 0 && errno != EEXIST)
+            {
+                // A folder that takes no new file may still hold a writable one.
+                if (exists && (errno == EACCES || errno == EPERM))
+                    return WriteInPlace(target, content);
                 return false;
+            }
         }
         if (raw < 0)
             return false;

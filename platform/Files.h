@@ -79,7 +79,14 @@ TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* i
 
 // Replaces the file's content through a temporary file in the same folder and
 // a rename; the temporary file is removed when anything fails. False on failure,
-// with the file unchanged. An existing target keeps its mode; a target that
-// is not a regular file is refused. The data is flushed to disk before the
-// rename.
+// with the file unchanged. The data is flushed to disk before the rename.
+// The file is honoured:
+//  - a file the user may not write is refused, as is a target that is not a
+//    regular file;
+//  - a symbolic link is followed and its target replaced (a dangling one is
+//    refused);
+//  - an existing file keeps its mode;
+//  - where the folder refuses the temporary file but the file is writable,
+//    the file is written in place (not atomic; a full disk still refuses
+//    before anything changes).
 bool ReplaceFile(const FsPath& path, const std::string& content) noexcept;

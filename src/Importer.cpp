@@ -4,9 +4,9 @@
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
 
-#include <charconv>
 #include <optional>
 
 namespace Meteo::Import
@@ -31,17 +31,6 @@ bool ComposedFileExists(const AnsiString& path)
 {
     const std::optional<FsPath> fsPath = NativePath(path);
     return fsPath && FileExists(*fsPath);
-}
-
-// Blanks around the digits are allowed; anything else that is not a decimal
-// int gives 0.
-int CodeOf(const AnsiString& field) noexcept
-{
-    const AnsiString text = Trim(field);
-    int code = 0;
-    const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, code);
-    return error == std::errc() && end == last ? code : 0;
 }
 
 // Quoted only where the strict reading rule would otherwise cut or unquote
@@ -117,8 +106,13 @@ bool TImporter::ReadCountryList(const AnsiString& path)
         fields.SetDelimitedText(line);
         if (fields.Count() == 0)
             continue;
-        // The first line that holds a name decides its code.
-        countries.emplace(fields[0], fields.Count() > 1 ? CodeOf(fields[1]) : 0);
+        // The split ends at a NUL, so one that leaves no second field was in
+        // the name: that name is skipped, as AddCountry skips it.
+        if (fields.Count() == 1 && line.find('\0') != AnsiString::npos)
+            continue;
+        // The first line that holds a name decides its code, read as the
+        // class library reads an integer.
+        countries.emplace(fields[0], fields.Count() > 1 ? StrToIntDef(fields[1], 0) : 0);
     }
     Countries = std::move(countries);
     return true;
@@ -144,8 +138,23 @@ void TImporter::SaveCountryList()
     if (keepMeteoCountryList_)
         return;
     const AnsiString meteoFolder = GetMeteoFolder();
-    if (!meteoFolder.empty())
-        WriteCountryList(meteoFolder + CountryListName);
+    if (meteoFolder.empty())
+        return;
+    const AnsiString path = meteoFolder + CountryListName;
+    const std::optional<FsPath> fsPath = NativePath(path);
+    const std::optional<FsPath> folder = FolderOfFile(path);
+    if (!fsPath || !folder)
+        return;
+    // Another window may have saved since this one read the list: its names
+    // stay, with their codes, and this one's are added.
+    TFolderLock lock;
+    if (lock.Acquire(*folder) != 0)
+        return;
+    std::map<AnsiString, int> ours = Countries;
+    if (PathExists(*fsPath) && !ReadCountryList(path))
+        return; // never written over a list that cannot be read
+    Countries.merge(ours);
+    WriteCountryList(path);
 }
 
 void TImporter::WriteCountryList(const AnsiString& path) const

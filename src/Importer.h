@@ -57,15 +57,21 @@ public:
     // read is left alone by SaveCountryList for the rest of the importer's
     // life.
     bool LoadCountryList();
-    // Replaces the map by the file's lines (name, code); false, with the map
-    // unchanged, when the file cannot be read. path is composed.
+    // Replaces the map by the file's lines (name, code; the code read by
+    // StrToInt, 0 when it does not convert; a name holding NUL is skipped);
+    // false, with the map unchanged, when the file cannot be read. path is
+    // composed.
     bool ReadCountryList(const AnsiString& path);
     // Clears list and fills it with the names in map order.
     void GetCountryNames(TStrings& list) const;
     // A name already present keeps its code. A name holding a line break or a
     // NUL is ignored: it could not be read back as one line.
     void AddCountry(const AnsiString& name);
-    // Writes the map into the Meteo folder's "CountryList.dat".
+    // Writes the map into the Meteo folder's "CountryList.dat", merged under
+    // the Meteo folder's lock with what the file holds by then: its names keep
+    // their codes, the map's other names are added, and the map becomes the
+    // merged list. Nothing is written when the lock cannot be had or the file
+    // exists but cannot be read.
     void SaveCountryList();
     // Replaces the file at path (composed) through a temporary file; a
     // failure is swallowed. A name holding "," or beginning with a double

@@ -2,14 +2,20 @@
 
 #include "ImporterTestSupport.h"
 #include "platform/Classes.h"
+#include "platform/FolderLock.h"
+#include "support/HeldFolderLock.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedCodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+
+#include <sys/stat.h>
 
 using Meteo::Import::TImporter;
 using testing_support::Exists;
@@ -30,6 +36,15 @@ std::vector<std::string> FolderEntries(const std::string& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void ReplaceLineInFile(const std::string& path, const std::string& line,
+                       const std::string& replacement)
+{
+    std::string text = ReadFile(path);
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    WriteFile(path, text.replace(at, line.size(), replacement));
 }
 
 // A file that exists and cannot be read: larger than any file the class
@@ -58,7 +73,9 @@ TEST(CountryListRead, FirstLineOfANameDecidesAndExtraFieldsAreDropped)
     }
 }
 
-TEST(CountryListRead, CodesAreDecimalIntsOrZero)
+// The class library's integer conversion: a sign, "$" or "0x" hex, blanks
+// before the number but none after it; 0 for anything it refuses.
+TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
 {
     struct Case
     {
@@ -66,9 +83,10 @@ TEST(CountryListRead, CodesAreDecimalIntsOrZero)
         int Code;
     };
     const Case cases[] = {
-        {"A,-3", -3},          {"B, 7 ", 7},    {"C,abc", 0},          {"D,12abc", 0},
-        {"E,$10", 0},          {"F,", 0},       {"G,2147483647", 2147483647},
-        {"H,2147483648", 0},   {"I,1.5", 0},
+        {"A,-3", -3},        {"B, 7", 7},       {"C,abc", 0},      {"D,12abc", 0},
+        {"E,$21", 33},       {"F,", 0},         {"G,2147483647", 2147483647},
+        {"H,2147483648", 0}, {"I,1.5", 0},      {"J,+81", 81},     {"K,0x56", 86},
+        {"L,7 ", 0},         {"M,-$10", -16},   {"N,0x", 0},
     };
     TempDir dir;
     std::string text;
@@ -83,6 +101,23 @@ TEST(CountryListRead, CodesAreDecimalIntsOrZero)
         ASSERT_EQ(importer.Countries.count(name), 1u) << c.Line;
         EXPECT_EQ(importer.Countries.at(name), c.Code) << c.Line;
     }
+
+    // Written back in decimal.
+    WriteFile(dir / "CountryList.dat", "JAPAN,+81\r\n");
+    ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+    importer.WriteCountryList(dir / "CountryList.dat");
+    EXPECT_EQ(ReadFile(dir / "CountryList.dat"), "JAPAN,81\r\n");
+}
+
+TEST(CountryListRead, ANameHoldingNulIsSkipped)
+{
+    TempDir dir;
+    using namespace std::string_literals;
+    WriteFile(dir / "CountryList.dat",
+              "FRA\0NCE,33\r\nJAPAN,81\r\n\0,1\r\nITALY\0\r\nSPAIN,34\0 after the code\r\n"s);
+    TImporter importer;
+    ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+    EXPECT_EQ(importer.Countries, (TMap{{"JAPAN", 81}, {"SPAIN", 34}}));
 }
 
 TEST(CountryListRead, NamesKeepTheirBlanksAndSortByBytes)
@@ -299,6 +334,91 @@ TEST_F(CountryListCopies, AnUnreadableMeteoCopyIsNeitherReplacedByTheProgramCopy
     EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), (std::uintmax_t{64} << 20) + 1);
     EXPECT_EQ(std::filesystem::last_write_time(MeteoCopy()), before);
     EXPECT_EQ(ReadFile(ProgramCopy()), "FRANCE,33\r\n");
+    EXPECT_EQ(FolderEntries(folders.Meteo()), std::vector<std::string>{"CountryList.dat"});
+}
+
+// Two windows on one database: each save keeps what the other saved.
+TEST_F(CountryListCopies, ASaveMergesWhatAnotherWindowSavedSince)
+{
+    MakeDirs(folders.Meteo());
+    WriteFile(MeteoCopy(), "JAPAN,81\r\n");
+    TImporter first;
+    TImporter second;
+    ASSERT_TRUE(first.LoadCountryList());
+    ASSERT_TRUE(second.LoadCountryList());
+
+    first.AddCountry("FRANCE");
+    first.SaveCountryList();
+    // Meanwhile the file was edited by hand: its codes stay.
+    WriteFile(MeteoCopy(), ReadFile(MeteoCopy()) + "SPAIN,+34\r\n");
+    ReplaceLineInFile(MeteoCopy(), "JAPAN,81", "JAPAN,82");
+    second.AddCountry("ITALY");
+    second.SaveCountryList();
+
+    const TMap all{{"FRANCE", 0}, {"ITALY", 0}, {"JAPAN", 82}, {"SPAIN", 34}};
+    EXPECT_EQ(ReadFile(MeteoCopy()), "FRANCE,0\r\nITALY,0\r\nJAPAN,82\r\nSPAIN,34\r\n");
+    EXPECT_EQ(second.Countries, all);
+
+    // The first window's next save brings it up to date as well.
+    first.SaveCountryList();
+    EXPECT_EQ(first.Countries, all);
+    EXPECT_EQ(FolderEntries(folders.Meteo()), std::vector<std::string>{"CountryList.dat"});
+}
+
+TEST_F(CountryListCopies, ASaveThatCannotMergeWritesNothing)
+{
+    MakeDirs(folders.Meteo());
+    WriteFile(MeteoCopy(), "JAPAN,81\r\n");
+    ASSERT_TRUE(importer.LoadCountryList());
+    importer.AddCountry("FRANCE");
+    {
+        // Another program holds the database.
+        TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
+        testing_support::THeldFolderLock other(folders.Meteo());
+        importer.SaveCountryList();
+        EXPECT_EQ(ReadFile(MeteoCopy()), "JAPAN,81\r\n");
+    }
+    // The list can no longer be read: it is not written over.
+    WriteUnreadable(MeteoCopy());
+    importer.SaveCountryList();
+    EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), (std::uintmax_t{64} << 20) + 1);
+    EXPECT_EQ(importer.Countries, (TMap{{"FRANCE", 0}, {"JAPAN", 81}}));
+
+    // A dangling link: the database has moved to a disk that is not mounted.
+    std::filesystem::remove(MeteoCopy());
+    std::filesystem::create_symlink(folders.Root() + "/unmounted/CountryList.dat", MeteoCopy());
+    importer.SaveCountryList();
+    EXPECT_TRUE(std::filesystem::is_symlink(MeteoCopy()));
+    EXPECT_FALSE(Exists(folders.Root() + "/unmounted"));
+}
+
+TEST_F(CountryListCopies, AWritableListInAReadOnlyMeteoFolderIsSavedInPlace)
+{
+    // As an ordinary user: root may write into any folder.
+    MakeDirs(folders.Meteo());
+    WriteFile(MeteoCopy(), "JAPAN,81\r\n");
+    ASSERT_TRUE(importer.LoadCountryList());
+    importer.AddCountry("FRANCE");
+    testing_support::GiveToOrdinaryUser(folders.Root());
+    ASSERT_EQ(::chmod(folders.Meteo().c_str(), 0555), 0);
+    EXPECT_TRUE(testing_support::RunAsOrdinaryUser(
+        [&]
+        {
+            importer.SaveCountryList();
+            return true;
+        }));
+    EXPECT_EQ(ReadFile(MeteoCopy()), "FRANCE,0\r\nJAPAN,81\r\n");
+
+    // A list the user may not write is left as it is.
+    ASSERT_EQ(::chmod(MeteoCopy().c_str(), 0444), 0);
+    importer.AddCountry("SPAIN");
+    EXPECT_TRUE(testing_support::RunAsOrdinaryUser(
+        [&]
+        {
+            importer.SaveCountryList();
+            return true;
+        }));
+    EXPECT_EQ(ReadFile(MeteoCopy()), "FRANCE,0\r\nJAPAN,81\r\n");
     EXPECT_EQ(FolderEntries(folders.Meteo()), std::vector<std::string>{"CountryList.dat"});
 }
 

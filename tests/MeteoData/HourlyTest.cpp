@@ -1,14 +1,19 @@
 #include "MeteoData/Tessivar/Hourly.h"
 
 #include "TestFiles.h"
+#include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
+#include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace Meteo::Tessivar;
 using meteo_test::Snapshot;
@@ -198,7 +203,26 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
              WriteFile(Data(3), "site three\r\n");
          },
          [](THourly&) {}},
+        {"listed data file, index padded with a vertical tab", [&]
+         {
+             WriteFile(Index(), "1,a\r\n\x0b" "3,c\r\n");
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(3), "site three\r\n");
+         },
+         [](THourly&) {}},
+        // A database moved to a disk that is not mounted: not an empty index.
+        {"index is a dangling link", [&]
+         {
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(1), "site one\r\n");
+             std::filesystem::create_symlink(dir / "unmounted/Vodiv_USER_Hourly.CSV", Index());
+         },
+         [](THourly&) {}},
         {"index is a folder", [&] { MakeDirs(Index()); }, [](THourly&) {}},
+        {"index is a FIFO", [&] { ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0); },
+         [](THourly&) {}},
+        {"index line longer than 64 KiB", [] {},
+         [](THourly& r) { r.SetSite(AnsiString(64 * 1024, 'x')); }},
         {"line feed in the site", [] {}, [](THourly& r) { r.SetSite("Tok\nyo"); }},
         {"carriage return in the country", [] {}, [](THourly& r) { r.SetCountry("Ja\rpan"); }},
         {"NUL in the site", [] {}, [](THourly& r) { r.SetSite(std::string("To\0kyo", 6)); }},
@@ -229,11 +253,13 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
 
 TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
 {
+    const std::string meteo = dir.Path();
     const struct
     {
         const char* What;
-        void (*Arm)(TFaultyFileIo&);
+        std::function<void(TFaultyFileIo&)> Arm;
         bool WithIndex;
+        bool WithHourly = true;
     } cases[] = {
         {"index unreadable", [](TFaultyFileIo& io) { io.FailRead = "Vodiv_USER_Hourly.CSV"; },
          true},
@@ -241,19 +267,28 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         {"data file write fails", [](TFaultyFileIo& io) { io.ShortWrite = ".tmp"; }, true},
         {"data file close fails", [](TFaultyFileIo& io) { io.FailClose = ".tmp"; }, true},
         {"rename fails", [](TFaultyFileIo& io) { io.FailRename = true; }, true},
-        {"last byte of the index unreadable",
-         [](TFaultyFileIo& io) { io.FailReadAt = "Vodiv_USER_Hourly.CSV"; }, true},
         {"index write fails", [](TFaultyFileIo& io) { io.ShortWrite = "Vodiv_USER_Hourly.CSV"; },
          true},
         {"new index write fails",
          [](TFaultyFileIo& io) { io.ShortWrite = "Vodiv_USER_Hourly.CSV"; }, false},
         {"index close fails", [](TFaultyFileIo& io) { io.FailClose = "Vodiv_USER_Hourly.CSV"; },
          true},
+        // Nothing may answer yes before it is on the disk.
+        {"data file sync fails", [](TFaultyFileIo& io) { io.FailSync = ".tmp"; }, true},
+        {"Hourly folder sync fails", [](TFaultyFileIo& io) { io.FailSync = "/Hourly"; }, true},
+        {"index sync fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER_Hourly.CSV"; },
+         true},
+        {"Meteo folder sync fails after the index was created",
+         [&](TFaultyFileIo& io) { io.FailSync = meteo; }, false},
+        {"Meteo folder sync fails after the Hourly folder was created",
+         [&](TFaultyFileIo& io) { io.FailSync = meteo; }, true, false},
     };
     for (const auto& c : cases)
     {
         std::filesystem::remove_all(dir.Path());
-        MakeDirs(dir / "Hourly");
+        MakeDirs(dir.Path());
+        if (c.WithHourly)
+            MakeDirs(dir / "Hourly");
         if (c.WithIndex)
             WriteFile(Index(), "1,Japan,Kobe\r\n2,Japan,Nara");
         THourly site;
@@ -286,6 +321,42 @@ TEST_F(HourlySave, IndexThatCannotBeAppendedToKeepsTheCompleteDataFile)
     ASSERT_TRUE(record.Save(Folder()));
     EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
     EXPECT_EQ(Snapshot(dir / "Hourly").size(), 1u);
+}
+
+TEST_F(HourlySave, IndexThatIsALinkToAFileIsFollowed)
+{
+    MakeDirs(dir / "elsewhere");
+    WriteFile(dir / "elsewhere/index.csv", "1,a\r\n");
+    std::filesystem::create_symlink(dir / "elsewhere/index.csv", Index());
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_TRUE(std::filesystem::is_symlink(Index()));
+    EXPECT_EQ(ReadFile(dir / "elsewhere/index.csv"), std::string("1,a\r\n2") + TokyoTail);
+    EXPECT_TRUE(Exists(Data(2)));
+}
+
+TEST_F(HourlySave, IndexThatWouldPassTheReadLimitIsRefused)
+{
+    // Sparse: room for less than one more line.
+    WriteFile(Index(), "");
+    std::filesystem::resize_file(Index(), MaxFileRead - 10);
+    SetTokyo(record);
+    EXPECT_FALSE(record.Save(Folder()));
+    EXPECT_EQ(std::filesystem::file_size(Index()), MaxFileRead - 10);
+    EXPECT_FALSE(Exists(dir / "Hourly"));
+}
+
+TEST_F(HourlySave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)
+{
+    TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
+    WriteFile(Index(), "1,a\r\n");
+    SetTokyo(record);
+    testing_support::THeldFolderLock other(dir.Path());
+    const auto before = Snapshot(dir.Path());
+    EXPECT_FALSE(record.Save(Folder()));
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    other.Release();
+    EXPECT_TRUE(record.Save(Folder()));
 }
 
 TEST_F(HourlySave, MissingMeteoFolderAnswersNo)

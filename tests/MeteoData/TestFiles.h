@@ -13,15 +13,24 @@
 namespace meteo_test
 {
 
-// Every file (with its bytes) and folder (as "<dir>") below root.
+// Every file (with its bytes), folder ("<dir>"), link (with its target) and
+// other entry below root; links are not followed.
 inline std::map<std::string, std::string> Snapshot(const std::string& root)
 {
     std::map<std::string, std::string> tree;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     {
         const std::string relative = std::filesystem::relative(entry.path(), root).string();
-        tree[relative] =
-            entry.is_directory() ? std::string("<dir>") : testing_support::ReadFile(entry.path());
+        const std::filesystem::file_status status = entry.symlink_status();
+        if (std::filesystem::is_symlink(status))
+            tree[relative] =
+                "<link to " + std::filesystem::read_symlink(entry.path()).string() + ">";
+        else if (std::filesystem::is_directory(status))
+            tree[relative] = "<dir>";
+        else if (std::filesystem::is_regular_file(status))
+            tree[relative] = testing_support::ReadFile(entry.path());
+        else
+            tree[relative] = "<special>";
     }
     return tree;
 }
@@ -36,6 +45,7 @@ public:
     std::string FailRead;         // reads fail with EIO
     std::string FailReadAt;       // reads at an offset (of a single byte) fail with EIO
     std::string ShortWrite;       // half of the first write lands, then ENOSPC
+    std::string FailSync;         // sync of a file or folder fails with EIO
     std::string FailClose;        // close fails with EIO (the file is closed)
     bool FailRename = false;
 
@@ -49,6 +59,16 @@ public:
             paths_[fd] = path.Bytes();
         return fd;
     }
+
+    int OpenFolder(const FsPath& path) override
+    {
+        const int fd = TPosixFileIo::OpenFolder(path);
+        if (fd >= 0)
+            paths_[fd] = path.Bytes();
+        return fd;
+    }
+
+    int Sync(int fd) override { return Matches(fd, FailSync) ? -EIO : TPosixFileIo::Sync(fd); }
 
     long long Read(int fd, void* buffer, std::size_t size) override
     {

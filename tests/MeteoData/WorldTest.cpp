@@ -1,15 +1,20 @@
 #include "MeteoData/Tessivar/World.h"
 
 #include "TestFiles.h"
+#include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
+#include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace Meteo::Tessivar;
 using meteo_test::Snapshot;
@@ -220,6 +225,7 @@ TEST_F(WorldSave, RefusesWithoutWritingAnything)
         {"altitude not finite", [=](TWorld& r) { SetSite(r, "Tokyo", 35.0, 139.0, inf); }},
         {"latitude of 2^31 degrees", [](TWorld& r) { SetSite(r, "Tokyo", 2147483648.0, 1, 1); }},
         {"longitude beyond 2^31 degrees", [](TWorld& r) { SetSite(r, "Tokyo", 1, -1e10, 1); }},
+        {"line longer than 64 KiB", [](TWorld& r) { r.SetSite(AnsiString(64 * 1024, 'x')); }},
     };
     WriteFile(File("Vodiv_USER.CSV"), "0,Kobe,Japan,5,0,34,41,0,135,11,10\r\n");
     const auto before = Snapshot(dir.Path());
@@ -233,24 +239,76 @@ TEST_F(WorldSave, RefusesWithoutWritingAnything)
     }
 }
 
-TEST_F(WorldSave, FileThatCannotBeOpenedChangesNoFile)
+TEST_F(WorldSave, AFileThatIsNotAReadableRegularFileChangesNoFile)
 {
-    // A folder where the third file belongs: the first two get created first.
-    MakeDirs(File("Htemp_USER.CSV"));
-    const auto before = Snapshot(dir.Path());
+    // Where the third file belongs; the first two get created first.
+    const struct
+    {
+        const char* What;
+        std::function<void(const std::string&)> Make;
+    } cases[] = {
+        {"folder", [](const std::string& path) { MakeDirs(path); }},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"dangling link",
+         [&](const std::string& path)
+         { std::filesystem::create_symlink(dir / "unmounted/Htemp_USER.CSV", path); }},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        c.Make(File("Htemp_USER.CSV"));
+        const auto before = Snapshot(dir.Path());
+        SetTokyo(record);
+        EXPECT_FALSE(record.Save(Folder())) << c.What;
+        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+    }
+    EXPECT_FALSE(record.Save(dir / "missing/"));
+}
+
+TEST_F(WorldSave, AFileThatIsALinkToAFileIsFollowed)
+{
+    MakeDirs(dir / "elsewhere");
+    WriteFile(dir / "elsewhere/sites.csv", "0,Kobe\r\n");
+    std::filesystem::create_symlink(dir / "elsewhere/sites.csv", File("Vodiv_USER.CSV"));
+    SetTokyo(record);
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_TRUE(std::filesystem::is_symlink(File("Vodiv_USER.CSV")));
+    EXPECT_EQ(ReadFile(dir / "elsewhere/sites.csv"),
+              "0,Kobe\r\n0,Tokyo,Japan,5,0,35,41,0,139,41,40\r\n");
+}
+
+TEST_F(WorldSave, AFileThatWouldPassTheReadLimitIsRefused)
+{
+    // Sparse: room for less than one more line.
+    WriteFile(File("Aneal_USER.CSV"), "");
+    std::filesystem::resize_file(File("Aneal_USER.CSV"), MaxFileRead - 10);
     SetTokyo(record);
     EXPECT_FALSE(record.Save(Folder()));
-    EXPECT_EQ(Snapshot(dir.Path()), before);
-    EXPECT_FALSE(record.Save(dir / "missing/"));
-    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_EQ(std::filesystem::file_size(File("Aneal_USER.CSV")), MaxFileRead - 10);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(WorldSave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)
+{
+    TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
+    SetTokyo(record);
+    testing_support::THeldFolderLock other(dir.Path());
+    EXPECT_FALSE(record.Save(Folder()));
+    EXPECT_TRUE(Snapshot(dir.Path()).empty());
+    other.Release();
+    EXPECT_TRUE(record.Save(Folder()));
 }
 
 TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
 {
+    const std::string meteo = dir.Path();
     const struct
     {
         const char* What;
-        void (*Arm)(TFaultyFileIo&);
+        std::function<void(TFaultyFileIo&)> Arm;
         bool NeedsDatabase = false; // fails on a file that already holds lines
     } cases[] = {
         {"open of the third file fails",
@@ -267,6 +325,12 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
          [](TFaultyFileIo& io) { io.FailClose = "Vodiv_USER.CSV"; }},
         {"read of the sixth file's last byte fails",
          [](TFaultyFileIo& io) { io.FailReadAt = "Snow_USER.CSV"; }, true},
+        // Nothing may answer yes before it is on the disk.
+        {"sync of the first file fails",
+         [](TFaultyFileIo& io) { io.FailSync = "Temperature_USER.CSV"; }},
+        {"sync of the site list fails",
+         [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; }},
+        {"sync of the Meteo folder fails", [&](TFaultyFileIo& io) { io.FailSync = meteo; }},
     };
     for (const bool withDatabase : {false, true})
     {

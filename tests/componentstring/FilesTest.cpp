@@ -2,10 +2,12 @@
 
 #include "Localization/Componentstring.h"
 #include "support/FakeTextMeasurer.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <string>
@@ -123,6 +125,32 @@ TEST(ComponentFiles, AFileThatExistsButCannotBeReadIsNeverWritten)
     struct stat st;
     ASSERT_EQ(stat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(ComponentFiles, SavingHonoursTheLanguageFile)
+{
+    TempDir dir;
+    TFormMainFixture form;
+
+    // A link to the language file: its target takes the texts, the link stays.
+    testing_support::MakeDirs(dir / "shared");
+    WriteFile(dir / "shared/japanese.ini", "[Other]\r\nKey=kept\r\n");
+    std::filesystem::create_symlink("shared/japanese.ini", dir / "default.ini");
+    ASSERT_TRUE(SaveComponentFile(dir / "default.ini", "TFormMain", &form));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "default.ini"));
+    const std::string written = ReadFile(dir / "shared/japanese.ini");
+    EXPECT_TRUE(written.starts_with("[Other]\r\nKey=kept\r\n")) << written;
+    EXPECT_NE(written.find("ButtonImportExecute=Import"), std::string::npos);
+
+    // A read-only language file is refused; as an ordinary user, since root
+    // may write it.
+    const std::string readOnly = dir / "readonly.ini";
+    WriteFile(readOnly, "[TFormMain]\r\n");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    testing_support::GiveToOrdinaryUser(dir.Path());
+    EXPECT_FALSE(testing_support::RunAsOrdinaryUser(
+        [&] { return SaveComponentFile(readOnly, "TFormMain", &form); }));
+    EXPECT_EQ(ReadFile(readOnly), "[TFormMain]\r\n");
 }
 
 TEST(FormFiles, OnlyTheCaptionAndHintUnderTheClassName)

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
@@ -7,6 +8,7 @@
 
 #include <csignal>
 #include <dirent.h>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -209,6 +211,114 @@ TEST(ReplaceFile, FullDiskLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "ReplaceFile answered yes";
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"data.csv"});
+}
+
+TEST(ReplaceFile, ReplacesTheTargetOfALinkAndKeepsTheLink)
+{
+    struct Case
+    {
+        const char* What;
+        std::vector<std::pair<std::string, std::string>> Links; // name, what it points at
+        const char* Replaced;                                   // nullptr: refused
+    };
+    const Case cases[] = {
+        {"link beside its file", {{"lang.ini", "real.ini"}}, "real.ini"},
+        {"link into another folder", {{"lang.ini", "other/real.ini"}}, "other/real.ini"},
+        {"chain of links",
+         {{"lang.ini", "middle.ini"}, {"middle.ini", "other/real.ini"}},
+         "other/real.ini"},
+        // Nothing to honour: writing through it would create a file elsewhere.
+        {"dangling link", {{"lang.ini", "missing.ini"}}, nullptr},
+        {"link to a folder", {{"lang.ini", "other"}}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        testing_support::MakeDirs(dir / "other");
+        WriteFile(dir / "real.ini", "old");
+        WriteFile(dir / "other/real.ini", "old");
+        for (const auto& [name, target] : c.Links)
+            std::filesystem::create_symlink(target, dir / name);
+        ASSERT_EQ(::chmod((dir / "other/real.ini").c_str(), 0640), 0);
+
+        EXPECT_EQ(ReplaceFile(FsPath(dir / "lang.ini"), "new"), c.Replaced != nullptr);
+        for (const auto& [name, target] : c.Links)
+        {
+            EXPECT_TRUE(std::filesystem::is_symlink(dir / name)) << name;
+            EXPECT_EQ(std::filesystem::read_symlink(dir / name), target) << name;
+        }
+        for (const char* file : {"real.ini", "other/real.ini"})
+        {
+            const bool replaced = c.Replaced != nullptr && std::string(c.Replaced) == file;
+            EXPECT_EQ(ReadFile(dir / file), replaced ? "new" : "old") << file;
+        }
+        struct stat st;
+        ASSERT_EQ(::stat((dir / "other/real.ini").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(Entries(dir.Path()).size(), 2u + c.Links.size());
+        EXPECT_EQ(Entries(dir / "other").size(), 1u);
+    }
+}
+
+TEST(ReplaceFile, HonoursTheModesOfTheFileAndItsFolder)
+{
+    // Permission cases: run as an ordinary user, since root may write anything.
+    struct Case
+    {
+        const char* What;
+        int FileMode; // -1: no file
+        int FolderMode;
+        bool FullDisk;
+        bool Answer;
+    };
+    const Case cases[] = {
+        {"writable file", 0604, 0755, false, true},
+        {"read-only file", 0444, 0755, false, false},
+        {"read-only file in a read-only folder", 0444, 0555, false, false},
+        // The folder takes no temporary file: the file is written in place.
+        {"writable file in a read-only folder", 0640, 0555, false, true},
+        {"no file in a read-only folder", -1, 0555, false, false},
+        {"writable file in a read-only folder, disk full", 0640, 0555, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        const std::string folder = dir / "folder";
+        const std::string file = folder + "/list.dat";
+        testing_support::MakeDirs(folder);
+        if (c.FileMode >= 0)
+        {
+            WriteFile(file, "old");
+            ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(c.FileMode)), 0);
+        }
+        testing_support::GiveToOrdinaryUser(dir.Path());
+        ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(c.FolderMode)), 0);
+
+        const bool answer = testing_support::RunAsOrdinaryUser(
+            [&]
+            {
+                if (c.FullDisk)
+                {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    struct ::rlimit limit = {4, 4};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                }
+                return ReplaceFile(FsPath(file), "the new content");
+            });
+        EXPECT_EQ(answer, c.Answer);
+        if (c.FileMode < 0)
+        {
+            EXPECT_EQ(Entries(folder), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(ReadFile(file), c.Answer ? "the new content" : "old");
+        struct stat st;
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.FileMode));
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"list.dat"});
+    }
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgramUnlessSet)

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/IniFiles.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
@@ -321,6 +322,52 @@ TEST_F(Profile, WriteWhereAFolderIsFailsAndCreatesNothing)
     WriteFile(dir / "file", "x");
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", (dir / "file/lang.ini").c_str()));
     EXPECT_EQ(ReadFile(dir / "file"), "x");
+}
+
+TEST_F(Profile, WriteHonoursTheFile)
+{
+    struct Case
+    {
+        const char* What;
+        int FileMode;
+        int FolderMode;
+        bool Answer;
+    };
+    // Permission cases: the writes run as an ordinary user, since root may
+    // write anything.
+    const Case cases[] = {
+        {"read-only file", 0444, 0755, false},
+        {"writable file in a read-only folder, written in place", 0640, 0555, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        const std::string folder = dir / "Lang";
+        const std::string file = folder + "/default.ini";
+        MakeDirs(folder);
+        WriteFile(file, "[S]\nK=old\n");
+        ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(c.FileMode)), 0);
+        testing_support::GiveToOrdinaryUser(dir.Path());
+        ASSERT_EQ(chmod(folder.c_str(), static_cast<mode_t>(c.FolderMode)), 0);
+        EXPECT_EQ(testing_support::RunAsOrdinaryUser(
+                      [&] { return WritePrivateProfileStringA("S", "K", "new", file.c_str()); }),
+                  c.Answer);
+        EXPECT_EQ(ReadFile(file), c.Answer ? "[S]\nK=new\n" : "[S]\nK=old\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+
+    // A link to the language file: the file is written and the link stays.
+    TempDir dir;
+    MakeDirs(dir / "shared");
+    WriteFile(dir / "shared/japanese.ini", "[S]\nK=old\n");
+    std::filesystem::create_symlink("shared/japanese.ini", dir / "default.ini");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "new", (dir / "default.ini").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "default.ini"));
+    EXPECT_EQ(ReadFile(dir / "shared/japanese.ini"), "[S]\nK=new\n");
+    EXPECT_EQ(Read("S", "K", dir / "default.ini"), "new");
 }
 
 // A sparse file over the read limit: it exists but cannot be read.

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
@@ -11,6 +12,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using testing_support::ReadFile;
 using testing_support::ScopedCodePage;
@@ -270,6 +273,33 @@ TEST(StringList, SaveIntoMissingFolderRaises)
     list.Add("x");
     EXPECT_THROW(list.SaveToFile(Path(dir / "missing/out.dat")), EFCreateError);
     EXPECT_FALSE(testing_support::Exists(dir / "missing"));
+}
+
+TEST(StringList, SaveRefusesAFileTheUserMayNotWrite)
+{
+    // As an ordinary user: root may write a read-only file.
+    TempDir dir;
+    const std::string file = dir / "out.dat";
+    WriteFile(file, "old\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    testing_support::GiveToOrdinaryUser(dir.Path());
+    const bool raised = testing_support::RunAsOrdinaryUser(
+        [&]
+        {
+            TStringList list;
+            list.Add("new");
+            try
+            {
+                list.SaveToFile(Path(file));
+            }
+            catch (const EFCreateError&)
+            {
+                return true;
+            }
+            return false;
+        });
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ReadFile(file), "old\r\n");
 }
 
 } // namespace

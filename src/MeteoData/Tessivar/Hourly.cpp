@@ -2,6 +2,7 @@
 
 #include "MeteoData/Tessivar/DelimitedText.h"
 #include "platform/FileIo.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace
 {
 
 // An index of this size would describe millions of sites.
-constexpr std::size_t IndexLimit = std::size_t{64} << 20;
+constexpr std::size_t IndexLimit = MaxFileRead;
 
 // Whether some line of the index begins with the number n.
 bool IndexNames(std::string_view index, int n) noexcept
@@ -28,9 +29,10 @@ bool IndexNames(std::string_view index, int n) noexcept
         std::string_view line = index.substr(0, end);
         index = end == std::string_view::npos ? std::string_view() : index.substr(end + 1);
         line = line.substr(0, line.find(','));
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        // The class library's trim: every byte of value 32 or less.
+        while (!line.empty() && static_cast<unsigned char>(line.front()) <= 32)
             line.remove_prefix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+        while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32)
             line.remove_suffix(1);
         int value = 0;
         const auto result = std::from_chars(line.data(), line.data() + line.size(), value);
@@ -62,6 +64,16 @@ bool CreateTemporary(const AnsiString& dataFolder, int n, TFileHandle& file, FsP
             return false;
     }
     return false;
+}
+
+int SyncFolder(IFileIo& io, const FsPath& path)
+{
+    const int fd = io.OpenFolder(path);
+    if (fd < 0)
+        return fd;
+    const int rc = io.Sync(fd);
+    io.Close(fd);
+    return rc;
 }
 
 // Puts the index back as it was: cut to its former size, or gone when this
@@ -159,25 +171,56 @@ bool THourly::Save(const AnsiString& folder)
             return false;
     }
 
+    const AnsiString indexName = folder + "\\Vodiv_USER_Hourly.CSV";
     const AnsiString dataFolder = folder + "\\Hourly";
-    const std::optional<FsPath> indexPath = NativePath(folder + "\\Vodiv_USER_Hourly.CSV");
+    const std::optional<FsPath> indexPath = NativePath(indexName);
     const std::optional<FsPath> dataFolderPath = NativePath(dataFolder);
-    if (!indexPath || !dataFolderPath)
+    const std::optional<FsPath> meteoPath = FolderOfFile(indexName);
+    if (!indexPath || !dataFolderPath || !meteoPath)
         return false;
     IFileIo& io = FileIo();
 
-    // Only a missing index counts as empty: one that cannot be read would
-    // number this site 1 and overwrite the data of a listed site.
+    AnsiString data;
+    data.reserve(Records.size() * 48);
+    for (const THourlyValue& value : Records)
+    {
+        data += value.ToString();
+        data += "\r\n";
+    }
+    if (data.size() > MaxFile)
+        return false;
+
+    // Counting the index, writing N.CSV and appending line N are one step for
+    // every other save of this database.
+    TFolderLock lock;
+    if (lock.Acquire(*meteoPath) != 0)
+        return false;
+
+    // The index is a readable regular file or absent: one that cannot be read
+    // would number this site 1 and overwrite the data of a listed site.
     std::string index;
     {
         TFileHandle file;
         const int rc = file.Open(*indexPath, TOpenMode::Read);
+        TFileStat name;
+        // A dangling link is a moved database, not an empty one.
+        if (rc == -ENOENT && io.StatName(*indexPath, name) != -ENOENT)
+            return false;
         if (rc != 0 && rc != -ENOENT)
             return false;
-        if (rc == 0 && file.ReadAll(index, IndexLimit) != 0)
+        if (rc == 0 && file.ReadAll(index, MaxFile) != 0)
             return false;
     }
     const int n = CountLinesIn(index) + 1;
+
+    const bool breakFirst = !index.empty() && index.back() != '\n';
+    AnsiString line = breakFirst ? AnsiString("\r\n") : AnsiString();
+    const AnsiString indexLine = IndexLine(n);
+    line += indexLine;
+    line += "\r\n";
+    // Within the bounds that every later save reads the index with.
+    if (indexLine.size() > MaxLine || line.size() > MaxFile - index.size())
+        return false;
 
     const std::optional<FsPath> dataPath =
         NativePath(dataFolder + "\\" + std::to_string(n) + ".CSV");
@@ -191,27 +234,40 @@ bool THourly::Save(const AnsiString& folder)
         return false;
 
     // Fails harmlessly when the folder exists; a real failure shows below.
-    io.MakeDirectory(*dataFolderPath);
-
-    AnsiString data;
-    data.reserve(Records.size() * 48);
-    for (const THourlyValue& value : Records)
+    const bool madeFolder = io.MakeDirectory(*dataFolderPath) == 0;
+    const auto undoFolder = [&]
     {
-        data += value.ToString();
-        data += "\r\n";
-    }
+        if (madeFolder)
+            io.RemoveDirectory(*dataFolderPath);
+    };
+
     {
         TFileHandle file;
         FsPath temporary;
         if (!CreateTemporary(dataFolder, n, file, temporary))
+        {
+            undoFolder();
             return false;
-        if (file.WriteAll(data) != 0 || file.Close() != 0 ||
+        }
+        if (file.WriteAll(data) != 0 || file.Sync() != 0 || file.Close() != 0 ||
             io.Rename(temporary, *dataPath) != 0)
         {
             file.Close();
             io.Remove(temporary);
+            undoFolder();
             return false;
         }
+    }
+    const auto undoData = [&]
+    {
+        if (!dataExisted)
+            io.Remove(*dataPath);
+        undoFolder();
+    };
+    if (SyncFolder(io, *dataFolderPath) != 0)
+    {
+        undoData();
+        return false;
     }
 
     // The index line comes last, so the index never names an incomplete file.
@@ -227,22 +283,17 @@ bool THourly::Save(const AnsiString& folder)
     }
     if (rc != 0)
         return false;
+    // Under the lock the index is the one read above; anything else is
+    // another program's doing.
     const std::uint64_t former = stat.Size;
-    unsigned char last = '\n';
-    bool appended = former == 0 || file.ByteAt(former - 1, last) == 0;
-    if (appended)
-    {
-        // A last line without its break would otherwise swallow this one.
-        AnsiString line = last == '\n' ? AnsiString() : AnsiString("\r\n");
-        line += IndexLine(n);
-        line += "\r\n";
-        appended = file.WriteAll(line) == 0 && file.Close() == 0;
-    }
+    bool appended =
+        former == index.size() && file.WriteAll(line) == 0 && file.Sync() == 0 && file.Close() == 0;
+    if (appended && (created || madeFolder))
+        appended = lock.Sync() == 0;
     if (!appended)
     {
         RestoreIndex(file, *indexPath, created, former);
-        if (!dataExisted)
-            io.Remove(*dataPath);
+        undoData();
     }
     return appended;
 }

@@ -2,6 +2,9 @@
 // A record of the user weather database: the site and what the kind adds.
 #include "MeteoData/Location.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
+
+#include <cstddef>
 
 namespace Meteo::Tessivar
 {
@@ -30,6 +33,11 @@ public:
 
 protected:
     TTessiFormat() = default;
+
+    // Bounds of every database file: a longer line, or a file beyond what is
+    // read whole, would make every later save into that file fail.
+    static constexpr std::size_t MaxLine = std::size_t{64} << 10;
+    static constexpr std::size_t MaxFile = MaxFileRead;
 
     // A line break or a NUL in a name would split or cut a database line.
     bool NamesFitOneLine() const noexcept;

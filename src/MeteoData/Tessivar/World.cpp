@@ -2,6 +2,7 @@
 
 #include "platform/Classes.h"
 #include "platform/FileIo.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 
@@ -45,11 +46,12 @@ struct TTarget
     bool EndsWithBreak = true;
 };
 
-// Appends one line to each of several files, all or none.
+// Appends one line to each of several files, all or none, each file synced
+// after its append.
 class TAppendAll
 {
 public:
-    explicit TAppendAll(std::size_t count) : targets_(count) {}
+    TAppendAll(std::size_t count, std::size_t maxSize) : targets_(count), maxSize_(maxSize) {}
     ~TAppendAll()
     {
         if (!committed_)
@@ -58,6 +60,8 @@ public:
     TAppendAll(const TAppendAll&) = delete;
     TAppendAll& operator=(const TAppendAll&) = delete;
 
+    // Only a readable regular file or nothing is taken: a dangling link fails
+    // the exclusive creation, anything else the open.
     bool Open(std::size_t i, const FsPath& path)
     {
         TTarget& target = targets_[i];
@@ -89,19 +93,32 @@ public:
         AnsiString text = target.EndsWithBreak ? AnsiString() : AnsiString("\r\n");
         text += line;
         text += "\r\n";
+        // Within the size that every later save reads the file with.
+        if (text.size() > maxSize_ || target.FormerSize > maxSize_ - text.size())
+            return false;
         target.Touched = true;
         return target.File.WriteAll(text) == 0;
     }
 
-    bool CloseAll()
+    bool SyncAndCloseAll()
     {
         bool ok = true;
         for (TTarget& target : targets_)
         {
-            if (target.File.IsOpen() && target.File.Close() != 0)
+            if (target.File.IsOpen() && (target.File.Sync() != 0 || target.File.Close() != 0))
                 ok = false;
         }
         return ok;
+    }
+
+    bool CreatedAny() const noexcept
+    {
+        for (const TTarget& target : targets_)
+        {
+            if (target.Created)
+                return true;
+        }
+        return false;
     }
 
     void Commit() noexcept { committed_ = true; }
@@ -127,6 +144,7 @@ private:
     }
 
     std::vector<TTarget> targets_;
+    std::size_t maxSize_;
     bool committed_ = false;
 };
 
@@ -263,6 +281,8 @@ bool TWorld::Save(const AnsiString& folder)
             lines[i] = values ? RecordLine(files[i].Kind, values->data(),
                                            values->data() + values->size())
                               : RecordLine(files[i].Kind, nullptr, nullptr);
+            if (lines[i].size() > MaxLine)
+                return false;
             const std::optional<FsPath> path = NativePath(folder + files[i].Name);
             if (!path)
                 return false;
@@ -274,7 +294,17 @@ bool TWorld::Save(const AnsiString& folder)
         return false;
     }
 
-    TAppendAll append(files.size());
+    const std::optional<FsPath> meteoPath = FolderOfFile(folder + files[0].Name);
+    if (!meteoPath)
+        return false;
+    // Row k of all eight files belongs to one site only while no other save
+    // appends between them.
+    TFolderLock lock;
+    if (lock.Acquire(*meteoPath) != 0)
+        return false;
+
+    // Declared after the lock, so that a roll-back happens while it is held.
+    TAppendAll append(files.size(), MaxFile);
     for (std::size_t i = 0; i < files.size(); ++i)
     {
         if (!append.Open(i, paths[i]))
@@ -285,7 +315,9 @@ bool TWorld::Save(const AnsiString& folder)
         if (!append.Write(i, lines[i]))
             return false;
     }
-    if (!append.CloseAll())
+    if (!append.SyncAndCloseAll())
+        return false;
+    if (append.CreatedAny() && lock.Sync() != 0)
         return false;
     append.Commit();
     return true;
