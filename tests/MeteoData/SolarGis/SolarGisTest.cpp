@@ -253,4 +253,15 @@ TEST(SolarGisHourly, ReadOpensThePathAndConvertsWithTheDefaultSite)
     EXPECT_FALSE(TTmyHourly().Read(dir.Path()));
 }
 
+// A file of comment lines is read within four times its size and 16 MiB.
+TEST(SolarGisHourly, HostileLinesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    using reader_test::BoundedRead;
+    const std::string comments = reader_test::Repeated("", "#\n", reader_test::HostileSize);
+    EXPECT_EQ(BoundedRead<Meteo::SolarGis::THeaderData>(comments), false);
+    EXPECT_EQ(BoundedRead<Meteo::SolarGis::TTmyHourly>(comments), false);
+}
+
 } // namespace
