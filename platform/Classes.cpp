@@ -11,12 +11,7 @@
 namespace
 {
 
-struct TSplitRule
-{
-    char Delimiter;
-    char Quote;
-    bool Strict;
-};
+constexpr std::size_t BlockSize = 64;
 
 bool IsBlankByte(char c)
 {
@@ -24,80 +19,61 @@ bool IsBlankByte(char c)
     return byte >= 1 && byte <= 32;
 }
 
-// The field from the opening quote at pos to its closing quote (or the end);
-// pos is left behind the closing quote.
-AnsiString ExtractQuoted(const std::string& text, std::size_t& pos, char quote)
+// The first CR or LF of text from pos on, or npos.
+std::size_t LineBreakFrom(std::string_view text, std::size_t pos) noexcept
 {
-    AnsiString field;
-    ++pos;
-    while (pos < text.size())
+    for (; pos < text.size(); ++pos)
     {
-        if (text[pos] == quote)
-        {
-            if (pos + 1 < text.size() && text[pos + 1] == quote)
-            {
-                field += quote;
-                pos += 2;
-                continue;
-            }
-            ++pos;
+        if (text[pos] == '\r' || text[pos] == '\n')
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+void AppendLength(std::string& out, std::size_t length)
+{
+    while (length >= 0x80)
+    {
+        out += static_cast<char>((length & 0x7F) | 0x80);
+        length >>= 7;
+    }
+    out += static_cast<char>(length);
+}
+
+std::size_t LengthSize(std::size_t length) noexcept
+{
+    std::size_t size = 1;
+    for (; length >= 0x80; length >>= 7)
+        ++size;
+    return size;
+}
+
+// The text of the record at pos; pos is left at the next record.
+std::string_view ReadRecord(const std::string& records, std::size_t& pos) noexcept
+{
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7)
+    {
+        const auto byte = static_cast<unsigned char>(records[pos++]);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80)
             break;
-        }
-        const std::size_t length = CharLengthAt(text, pos);
-        field.append(text, pos, length);
-        pos += length;
     }
-    return field;
+    const std::string_view text(records.data() + pos, length);
+    pos += length;
+    return text;
 }
 
-std::vector<AnsiString> SplitDelimited(const AnsiString& whole, const TSplitRule& rule)
+std::string Record(std::string_view text)
 {
-    const std::string text = whole.substr(0, whole.find('\0'));
-    std::vector<AnsiString> fields;
-    std::size_t pos = 0;
-    auto skipBlanks = [&] {
-        if (!rule.Strict)
-        {
-            while (pos < text.size() && IsBlankByte(text[pos]))
-            {
-                ++pos;
-            }
-        }
-    };
-
-    skipBlanks();
-    while (pos < text.size())
-    {
-        if (text[pos] == rule.Quote)
-        {
-            // Whatever follows the closing quote directly starts the next field.
-            fields.push_back(ExtractQuoted(text, pos, rule.Quote));
-        }
-        else
-        {
-            const std::size_t start = pos;
-            while (pos < text.size() && text[pos] != rule.Delimiter &&
-                   (rule.Strict || !IsBlankByte(text[pos])))
-            {
-                pos += CharLengthAt(text, pos);
-            }
-            fields.push_back(text.substr(start, pos - start));
-        }
-        skipBlanks();
-        if (pos < text.size() && text[pos] == rule.Delimiter)
-        {
-            ++pos;
-            if (pos == text.size())
-            {
-                fields.emplace_back();
-            }
-            skipBlanks();
-        }
-    }
-    return fields;
+    std::string record;
+    record.reserve(LengthSize(text.size()) + text.size());
+    AppendLength(record, text.size());
+    record.append(text);
+    return record;
 }
 
-bool NeedsQuotes(const AnsiString& field, const TSplitRule& rule)
+bool NeedsQuotes(std::string_view field, const TDelimitedRule& rule)
 {
     for (std::size_t pos = 0; pos < field.size(); pos += CharLengthAt(field, pos))
     {
@@ -114,9 +90,9 @@ bool NeedsQuotes(const AnsiString& field, const TSplitRule& rule)
     return false;
 }
 
-AnsiString Quoted(const AnsiString& field, char quote)
+void AppendQuoted(AnsiString& out, std::string_view field, char quote)
 {
-    AnsiString out(1, quote);
+    out += quote;
     for (std::size_t pos = 0; pos < field.size();)
     {
         const std::size_t length = CharLengthAt(field, pos);
@@ -128,28 +104,116 @@ AnsiString Quoted(const AnsiString& field, char quote)
         pos += length;
     }
     out += quote;
-    return out;
 }
 
-AnsiString JoinDelimited(const std::vector<AnsiString>& fields, const TSplitRule& rule)
+AnsiString JoinDelimited(const TStrings& list, const TDelimitedRule& rule)
 {
-    if (fields.size() == 1 && fields[0].empty())
+    if (list.Count() == 1 && (*list.begin()).empty())
     {
         return AnsiString(2, rule.Quote);
     }
     AnsiString out;
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    bool first = true;
+    for (const std::string_view field : list)
     {
-        if (i > 0)
+        if (!first)
         {
             out += rule.Delimiter;
         }
-        out += NeedsQuotes(fields[i], rule) ? Quoted(fields[i], rule.Quote) : fields[i];
+        first = false;
+        if (NeedsQuotes(field, rule))
+            AppendQuoted(out, field, rule.Quote);
+        else
+            out += field;
     }
     return out;
 }
 
-constexpr TSplitRule CommaRule{',', '"', false};
+// The fields of text by rule, handed to field one at a time while it answers
+// true; false when field stopped the split. A field is a view into text, or,
+// where doubled quotes were made single, into scratch; it lives until the next
+// field.
+bool ForEachDelimitedField(std::string_view whole, const TDelimitedRule& rule,
+                           std::string& scratch,
+                           const std::function<bool(std::string_view field)>& field)
+{
+    const std::string_view text = whole.substr(0, whole.find('\0'));
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    auto skipBlanks = [&] {
+        if (!rule.Strict)
+        {
+            while (pos < size && IsBlankByte(text[pos]))
+            {
+                ++pos;
+            }
+        }
+    };
+
+    skipBlanks();
+    while (pos < size)
+    {
+        std::string_view value;
+        if (text[pos] == rule.Quote)
+        {
+            // To the closing quote or the end; whatever follows the closing
+            // quote directly starts the next field.
+            ++pos;
+            std::size_t segment = pos;
+            std::size_t end = size;
+            bool unquoted = false;
+            while (pos < size)
+            {
+                if (text[pos] == rule.Quote)
+                {
+                    if (pos + 1 < size && text[pos + 1] == rule.Quote)
+                    {
+                        if (!unquoted)
+                            scratch.clear();
+                        unquoted = true;
+                        scratch.append(text, segment, pos + 1 - segment);
+                        pos += 2;
+                        segment = pos;
+                        continue;
+                    }
+                    end = pos;
+                    ++pos;
+                    break;
+                }
+                pos += CharLengthAt(text, pos);
+            }
+            value = text.substr(segment, end - segment);
+            if (unquoted)
+            {
+                scratch.append(value);
+                value = scratch;
+            }
+        }
+        else
+        {
+            const std::size_t start = pos;
+            while (pos < size && text[pos] != rule.Delimiter &&
+                   (rule.Strict || !IsBlankByte(text[pos])))
+            {
+                pos += CharLengthAt(text, pos);
+            }
+            value = text.substr(start, pos - start);
+        }
+        if (!field(value))
+            return false;
+        skipBlanks();
+        if (pos < size && text[pos] == rule.Delimiter)
+        {
+            ++pos;
+            if (pos == size && !field(std::string_view()))
+                return false;
+            skipBlanks();
+        }
+    }
+    return true;
+}
+
+constexpr TDelimitedRule CommaRule{',', '"', false};
 
 AnsiString PathForMessage(const FsPath& path)
 {
@@ -164,23 +228,144 @@ AnsiString PathForMessage(const FsPath& path)
 
 } // namespace
 
+bool TTextLines::Next(std::string_view& line) noexcept
+{
+    if (pos_ >= text_.size())
+    {
+        line = {};
+        return false;
+    }
+    const std::size_t end = LineBreakFrom(text_, pos_);
+    if (end == std::string_view::npos)
+    {
+        line = text_.substr(pos_);
+        pos_ = text_.size();
+        return true;
+    }
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+        ++pos_;
+    return true;
+}
+
+void TPieceLines::Feed(std::string_view piece,
+                       const std::function<void(std::string_view line)>& line)
+{
+    std::size_t pos = 0;
+    if (afterCr_ && !piece.empty())
+    {
+        afterCr_ = false;
+        if (piece.front() == '\n')
+            pos = 1;
+    }
+    while (pos < piece.size())
+    {
+        const std::size_t end = LineBreakFrom(piece, pos);
+        if (end == std::string_view::npos)
+        {
+            pending_.append(piece.substr(pos));
+            return;
+        }
+        if (pending_.empty())
+        {
+            line(piece.substr(pos, end - pos));
+        }
+        else
+        {
+            pending_.append(piece.substr(pos, end - pos));
+            line(pending_);
+            pending_.clear();
+        }
+        pos = end + 1;
+        if (piece[end] == '\r')
+        {
+            if (pos == piece.size())
+                afterCr_ = true;
+            else if (piece[pos] == '\n')
+                ++pos;
+        }
+    }
+}
+
+void TPieceLines::Finish(const std::function<void(std::string_view line)>& line)
+{
+    if (!pending_.empty())
+        line(pending_);
+    pending_.clear();
+    afterCr_ = false;
+}
+
+bool TDelimitedFields::Split(std::string_view text, std::size_t limit)
+{
+    fields_.clear();
+    unquoted_.clear();
+    return ForEachDelimitedField(text, rule_, scratch_, [&](std::string_view field) {
+        if (fields_.size() == limit)
+            return false;
+        if (!field.empty() && field.data() == scratch_.data())
+            field = unquoted_.emplace_back(field);
+        fields_.push_back(field);
+        return true;
+    });
+}
+
+std::string_view TStrings::const_iterator::operator*() const
+{
+    std::size_t pos = pos_;
+    return ReadRecord(*records_, pos);
+}
+
+TStrings::const_iterator& TStrings::const_iterator::operator++()
+{
+    ReadRecord(*records_, pos_);
+    return *this;
+}
+
 TStrings& TStrings::operator=(const TStrings& other)
 {
     if (this != &other)
     {
-        items_ = other.items_;
+        records_ = other.records_;
+        blocks_ = other.blocks_;
+        count_ = other.count_;
         Changed();
     }
     return *this;
 }
 
-const AnsiString& TStrings::operator[](int index) const
+std::size_t TStrings::RecordAt(std::size_t index) const noexcept
+{
+    std::size_t pos = blocks_[index / BlockSize];
+    for (std::size_t i = index % BlockSize; i > 0; --i)
+        ReadRecord(records_, pos);
+    return pos;
+}
+
+// The block starts from the block of index on, after a change there.
+void TStrings::IndexBlocksFrom(std::size_t index)
+{
+    std::size_t block = index / BlockSize;
+    blocks_.resize(block);
+    std::size_t pos = block == 0 ? 0 : RecordAt(block * BlockSize - 1);
+    if (block > 0)
+        ReadRecord(records_, pos);
+    for (std::size_t i = block * BlockSize; i < count_; ++i)
+    {
+        if (i % BlockSize == 0)
+            blocks_.push_back(pos);
+        ReadRecord(records_, pos);
+    }
+}
+
+AnsiString TStrings::operator[](int index) const
 {
     if (index < 0 || index >= Count())
     {
         RaiseIndexError(index);
     }
-    return items_[static_cast<std::size_t>(index)];
+    std::size_t pos = RecordAt(static_cast<std::size_t>(index));
+    return AnsiString(ReadRecord(records_, pos));
 }
 
 void TStrings::Put(int index, const AnsiString& text)
@@ -189,13 +374,21 @@ void TStrings::Put(int index, const AnsiString& text)
     {
         RaiseIndexError(index);
     }
-    items_[static_cast<std::size_t>(index)] = text;
+    const std::size_t start = RecordAt(static_cast<std::size_t>(index));
+    std::size_t end = start;
+    ReadRecord(records_, end);
+    records_.replace(start, end - start, Record(text));
+    IndexBlocksFrom(static_cast<std::size_t>(index) + 1);
     Changed();
 }
 
-int TStrings::Add(const AnsiString& text)
+int TStrings::Add(std::string_view text)
 {
-    items_.push_back(text);
+    if (count_ % BlockSize == 0)
+        blocks_.push_back(records_.size());
+    AppendLength(records_, text.size());
+    records_.append(text);
+    ++count_;
     Changed();
     return Count() - 1;
 }
@@ -206,7 +399,11 @@ void TStrings::Insert(int index, const AnsiString& text)
     {
         RaiseIndexError(index);
     }
-    items_.insert(items_.begin() + index, text);
+    const auto at = static_cast<std::size_t>(index);
+    const std::size_t start = at == count_ ? records_.size() : RecordAt(at);
+    records_.insert(start, Record(text));
+    ++count_;
+    IndexBlocksFrom(at);
     Changed();
 }
 
@@ -216,24 +413,34 @@ void TStrings::Delete(int index)
     {
         RaiseIndexError(index);
     }
-    items_.erase(items_.begin() + index);
+    const auto at = static_cast<std::size_t>(index);
+    const std::size_t start = RecordAt(at);
+    std::size_t end = start;
+    ReadRecord(records_, end);
+    records_.erase(start, end - start);
+    --count_;
+    IndexBlocksFrom(at);
     Changed();
 }
 
 void TStrings::Clear()
 {
-    items_.clear();
+    records_.clear();
+    blocks_.clear();
+    count_ = 0;
     Changed();
 }
 
-int TStrings::IndexOf(const AnsiString& text) const noexcept
+int TStrings::IndexOf(std::string_view text) const noexcept
 {
-    for (std::size_t i = 0; i < items_.size(); ++i)
+    int i = 0;
+    for (const std::string_view item : *this)
     {
-        if (items_[i] == text)
+        if (item == text)
         {
-            return static_cast<int>(i);
+            return i;
         }
+        ++i;
     }
     return -1;
 }
@@ -243,32 +450,65 @@ void TStrings::Assign(const TStrings& other)
     *this = other;
 }
 
+std::vector<AnsiString> TStrings::Items() const
+{
+    std::vector<AnsiString> items;
+    items.reserve(count_);
+    for (const std::string_view item : *this)
+        items.emplace_back(item);
+    return items;
+}
+
 AnsiString TStrings::DelimitedText() const
 {
-    return JoinDelimited(items_, TSplitRule{Delimiter, QuoteChar, StrictDelimiter});
+    return JoinDelimited(*this, TDelimitedRule{Delimiter, QuoteChar, StrictDelimiter});
+}
+
+// Two splits: the first sizes the buffer, so that a text of many fields
+// never holds the buffer twice while it grows.
+void TStrings::SetFields(std::string_view text, const TDelimitedRule& rule)
+{
+    std::string scratch;
+    std::size_t bytes = 0;
+    std::size_t count = 0;
+    ForEachDelimitedField(text, rule, scratch, [&](std::string_view field) {
+        bytes += LengthSize(field.size()) + field.size();
+        ++count;
+        return true;
+    });
+    TStrings list;
+    list.records_.reserve(bytes);
+    list.blocks_.reserve((count + BlockSize - 1) / BlockSize);
+    ForEachDelimitedField(text, rule, scratch, [&](std::string_view field) {
+        list.Add(field);
+        return true;
+    });
+    records_ = std::move(list.records_);
+    blocks_ = std::move(list.blocks_);
+    count_ = list.count_;
+    Changed();
 }
 
 void TStrings::SetDelimitedText(const AnsiString& text)
 {
-    items_ = SplitDelimited(text, TSplitRule{Delimiter, QuoteChar, StrictDelimiter});
-    Changed();
+    SetFields(text, TDelimitedRule{Delimiter, QuoteChar, StrictDelimiter});
 }
 
 AnsiString TStrings::CommaText() const
 {
-    return JoinDelimited(items_, CommaRule);
+    return JoinDelimited(*this, CommaRule);
 }
 
 void TStrings::SetCommaText(const AnsiString& text)
 {
-    items_ = SplitDelimited(text, CommaRule);
-    Changed();
+    SetFields(text, CommaRule);
 }
 
 AnsiString TStrings::Text() const
 {
     AnsiString out;
-    for (const AnsiString& line : items_)
+    out.reserve(records_.size() + count_);
+    for (const std::string_view line : *this)
     {
         out += line;
         out += "\r\n";
@@ -278,24 +518,19 @@ AnsiString TStrings::Text() const
 
 void TStrings::SetText(const AnsiString& text)
 {
-    std::vector<AnsiString> lines;
-    std::size_t start = 0;
-    while (start < text.size())
-    {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-        {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-        {
-            ++start;
-        }
-    }
-    items_ = std::move(lines);
+    std::size_t bytes = 0;
+    std::size_t count = 0;
+    std::string_view line;
+    for (TTextLines lines(text); lines.Next(line); ++count)
+        bytes += LengthSize(line.size()) + line.size();
+    TStrings list;
+    list.records_.reserve(bytes);
+    list.blocks_.reserve((count + BlockSize - 1) / BlockSize);
+    for (TTextLines lines(text); lines.Next(line);)
+        list.Add(line);
+    records_ = std::move(list.records_);
+    blocks_ = std::move(list.blocks_);
+    count_ = list.count_;
     Changed();
 }
 

@@ -3,34 +3,121 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The delimited-text rule of the string lists (TStrings::SetDelimitedText
+// says what it does).
+struct TDelimitedRule
+{
+    char Delimiter = ',';
+    char Quote = '"';
+    bool Strict = false;
+};
+
+// The first fields of a text by the delimited-text rule, as views: what a
+// reader takes from a line without a string for every field of it. A field
+// that had doubled quotes lives in the object.
+class TDelimitedFields
+{
+public:
+    explicit TDelimitedFields(const TDelimitedRule& rule) : rule_(rule) {}
+
+    // The fields of text, at most limit of them; false when text holds more.
+    bool Split(std::string_view text, std::size_t limit);
+    std::size_t Count() const noexcept { return fields_.size(); }
+    std::string_view operator[](std::size_t index) const { return fields_[index]; }
+
+private:
+    TDelimitedRule rule_;
+    std::vector<std::string_view> fields_;
+    std::deque<std::string> unquoted_;
+    std::string scratch_;
+};
+
+// The lines of a text as TStrings::SetText cuts them, as views: a line ends
+// at CR, LF or CR LF, and a line end after the last line adds no line.
+class TTextLines
+{
+public:
+    explicit TTextLines(std::string_view text) noexcept : text_(text) {}
+    // False, with line empty, when no line is left.
+    bool Next(std::string_view& line) noexcept;
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The same lines of a text that comes in pieces: each line is handed to line
+// as soon as its end has come, and the last one, without a line end, by
+// Finish. A line lives until the next call.
+class TPieceLines
+{
+public:
+    void Feed(std::string_view piece, const std::function<void(std::string_view line)>& line);
+    void Finish(const std::function<void(std::string_view line)>& line);
+
+private:
+    std::string pending_; // the start of a line that has not ended yet
+    bool afterCr_ = false; // the last piece ended with CR: a LF now ends nothing
+};
 
 // An ordered list of 8-bit texts. Also the type of the items of list-like
 // controls, which follow it through OnChange.
+//
+// The texts lie one after another in one buffer, each behind its length, so
+// that a list of many short texts, a file of empty lines above all, costs
+// little more than its bytes.
 class TStrings
 {
 public:
+    class const_iterator
+    {
+    public:
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        std::string_view operator*() const;
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const noexcept { return pos_ == other.pos_; }
+        bool operator!=(const const_iterator& other) const noexcept { return pos_ != other.pos_; }
+
+    private:
+        friend class TStrings;
+        const_iterator(const std::string* records, std::size_t pos) : records_(records), pos_(pos) {}
+        const std::string* records_;
+        std::size_t pos_;
+    };
+
     TStrings() = default;
-    TStrings(const TStrings& other) : items_(other.items_) {}
+    TStrings(const TStrings& other)
+        : records_(other.records_), blocks_(other.blocks_), count_(other.count_)
+    {
+    }
     TStrings& operator=(const TStrings& other);
     virtual ~TStrings() = default;
 
-    int Count() const noexcept { return static_cast<int>(items_.size()); }
+    int Count() const noexcept { return static_cast<int>(count_); }
     // Index outside 0 to Count()-1 raises EStringListError.
-    const AnsiString& operator[](int index) const;
-    const AnsiString& Get(int index) const { return (*this)[index]; }
+    AnsiString operator[](int index) const;
+    AnsiString Get(int index) const { return (*this)[index]; }
     void Put(int index, const AnsiString& text);
 
-    int Add(const AnsiString& text);
+    int Add(std::string_view text);
     void Insert(int index, const AnsiString& text);
     void Delete(int index);
     void Clear();
     // Exact, byte-wise comparison; -1 when absent.
-    int IndexOf(const AnsiString& text) const noexcept;
+    int IndexOf(std::string_view text) const noexcept;
     void Assign(const TStrings& other);
-    const std::vector<AnsiString>& Items() const noexcept { return items_; }
+    // A copy of every text, in order.
+    std::vector<AnsiString> Items() const;
+    const_iterator begin() const noexcept { return const_iterator(&records_, 0); }
+    const_iterator end() const noexcept { return const_iterator(&records_, records_.size()); }
 
     // Delimited text. Non-strict (the default): fields are cut at Delimiter and
     // at every run of bytes of value 32 or less, which are dropped (so a blank
@@ -75,7 +162,17 @@ public:
 protected:
     void Changed();
 
-    std::vector<AnsiString> items_;
+private:
+    std::size_t RecordAt(std::size_t index) const noexcept;
+    void IndexBlocksFrom(std::size_t index);
+    void SetFields(std::string_view text, const TDelimitedRule& rule);
+
+    // Every text as its length (7 bits a byte, low bits first, the high bit
+    // set on all but the last byte), then its bytes.
+    std::string records_;
+    // Where text 0, 64, 128, ... starts in records_.
+    std::vector<std::size_t> blocks_;
+    std::size_t count_ = 0;
 };
 
 class TStringList : public TStrings

@@ -31,7 +31,7 @@ bool IsContinuation(unsigned char byte) noexcept
 }
 
 // Length of a well-formed UTF-8 sequence at pos, or 1.
-std::size_t Utf8LengthAt(const std::string& text, std::size_t pos) noexcept
+std::size_t Utf8LengthAt(std::string_view text, std::size_t pos) noexcept
 {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = at(pos);
@@ -221,11 +221,16 @@ bool IsLeadByte(unsigned char byte) noexcept
     return SystemCodePage() == TCodePage::Cp932 && IsCp932Lead(byte);
 }
 
-std::size_t CharLengthAt(const std::string& text, std::size_t pos) noexcept
+std::size_t CharLengthAt(std::string_view text, std::size_t pos) noexcept
+{
+    return CharLengthAt(text, pos, SystemCodePage());
+}
+
+std::size_t CharLengthAt(std::string_view text, std::size_t pos, TCodePage codePage) noexcept
 {
     if (pos >= text.size())
         return 1;
-    if (SystemCodePage() == TCodePage::Cp932)
+    if (codePage == TCodePage::Cp932)
     {
         if (IsCp932Lead(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
             IsCp932Trail(static_cast<unsigned char>(text[pos + 1])))

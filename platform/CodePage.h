@@ -6,6 +6,7 @@
 // converted only where they cross into the window system or the file system.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 using AnsiString = std::string;
 
@@ -37,7 +38,9 @@ bool IsLeadByte(unsigned char byte) noexcept;
 // 2 for a CP932 lead byte followed by a trail byte (0x40-0x7E, 0x80-0xFC; never
 // a blank, TAB, "=", ";" or a quote), the sequence length of a well-formed
 // UTF-8 character, 1 for anything else. Never reaches past the end.
-std::size_t CharLengthAt(const std::string& text, std::size_t pos) noexcept;
+std::size_t CharLengthAt(std::string_view text, std::size_t pos) noexcept;
+// The same under the given code page rather than the system's.
+std::size_t CharLengthAt(std::string_view text, std::size_t pos, TCodePage codePage) noexcept;
 
 // Start of the last character of a non-empty text (walking from the start).
 std::size_t LastCharStart(const std::string& text) noexcept;

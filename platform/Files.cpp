@@ -297,15 +297,23 @@ bool WriteInPlace(const std::string& target, const std::string& content) noexcep
     return ::ftruncate(fd.Get(), size) == 0 && ::fsync(fd.Get()) == 0 && fd.Close();
 }
 
-TReadStatus ReadOpened(int fd, std::string& out, TFileIdentity* identity, std::size_t limit)
+// What an opened file must be to be read: a regular file within the limit.
+TReadStatus CheckOpened(int fd, struct stat& st, std::size_t limit) noexcept
 {
-    struct stat st;
     if (::fstat(fd, &st) != 0)
         return TReadStatus::Unreadable;
     if (!S_ISREG(st.st_mode))
         return TReadStatus::NotRegular;
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)
         return TReadStatus::TooLarge;
+    return TReadStatus::Ok;
+}
+
+TReadStatus ReadOpened(int fd, std::string& out, TFileIdentity* identity, std::size_t limit)
+{
+    struct stat st;
+    if (const TReadStatus status = CheckOpened(fd, st, limit); status != TReadStatus::Ok)
+        return status;
 
     // One byte beyond the limit tells a file that grew past it while being
     // read; one byte beyond the size lets the end show without a new buffer.
@@ -478,15 +486,15 @@ std::optional<TFileIdentity> StatFile(const FsPath& path) noexcept
     return IdentityOf(st);
 }
 
-TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity,
-                          std::size_t limit) noexcept
+// The file opened for reading into fd, or why it cannot be.
+TReadStatus OpenForReading(const FsPath& path, int& fd) noexcept
 {
-    out.clear();
+    fd = -1;
     if (path.Empty())
         return TReadStatus::NotFound;
     // O_NONBLOCK so that opening a FIFO does not wait for a writer.
-    TDescriptor fd(::open(path.CStr(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.Get() < 0)
+    fd = ::open(path.CStr(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
     {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
@@ -496,6 +504,17 @@ TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* i
             return TReadStatus::NotRegular;
         return TReadStatus::Unreadable;
     }
+    return TReadStatus::Ok;
+}
+
+TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity,
+                          std::size_t limit) noexcept
+{
+    out.clear();
+    int raw = -1;
+    if (const TReadStatus status = OpenForReading(path, raw); status != TReadStatus::Ok)
+        return status;
+    TDescriptor fd(raw);
     try
     {
         return ReadOpened(fd.Get(), out, identity, limit);
@@ -504,6 +523,37 @@ TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* i
     {
         out.clear();
         return TReadStatus::Unreadable;
+    }
+}
+
+TReadStatus ReadFileInPieces(const FsPath& path,
+                             const std::function<void(std::string_view piece)>& piece,
+                             std::size_t limit)
+{
+    int raw = -1;
+    if (const TReadStatus status = OpenForReading(path, raw); status != TReadStatus::Ok)
+        return status;
+    TDescriptor fd(raw);
+    struct stat st;
+    if (const TReadStatus status = CheckOpened(fd.Get(), st, limit); status != TReadStatus::Ok)
+        return status;
+    std::string buffer(65536, '\0');
+    std::size_t total = 0;
+    while (true)
+    {
+        const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return TReadStatus::Unreadable;
+        }
+        if (n == 0)
+            return TReadStatus::Ok;
+        total += static_cast<std::size_t>(n);
+        if (total > limit)
+            return TReadStatus::TooLarge;
+        piece(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
 }
 

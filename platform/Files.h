@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The folder of the running program (from /proc/self/exe), in the code page,
 // ending with "/". Computed on first use; safe during static initialisation.
@@ -76,6 +78,15 @@ inline constexpr std::size_t MaxFileRead = std::size_t{64} << 20;
 // read is TooLarge.
 TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity = nullptr,
                           std::size_t limit = MaxFileRead) noexcept;
+
+// Reads a regular file in pieces of at most 64 KiB, handing each to piece in
+// order, so that the whole file is never held at once: the statuses and the
+// limit of ReadWholeFile. A file that turns out to be beyond the limit while
+// it is read has been handed on in part before TooLarge. What piece raises
+// passes to the caller.
+TReadStatus ReadFileInPieces(const FsPath& path,
+                             const std::function<void(std::string_view piece)>& piece,
+                             std::size_t limit = MaxFileRead);
 
 // Replaces the file's content through a temporary file in the same folder and
 // a rename; the temporary file is removed when anything fails. False on failure,

@@ -1,9 +1,11 @@
 #pragma once
 // The one INI parser behind the profile functions and TMemIniFile.
 //
-// Byte-oriented, in the system code page. A document keeps every line of the
-// file with its own line end (CR LF, LF, a lone CR, or none on the last line),
-// so that writing one key changes that key's line and nothing else.
+// Byte-oriented, in the system code page. A document keeps the file's bytes
+// as they are, so that writing one key changes that key's line and nothing
+// else; besides them it holds only an index of the sections and keys that can
+// be found, so that a file of a million tiny lines costs little more than its
+// bytes. A line ends at CR LF, LF or a lone CR.
 //
 // Reading rules: section and key names match ignoring ASCII case and the
 // blanks and tabs around them; a key line is split at its first "=", the value
@@ -11,11 +13,17 @@
 // comment; no inline comments, escapes or continuation lines; a section, key
 // or value ends at its first NUL; the first of duplicate sections, and the
 // first of duplicate keys within it, is the one found. Keys before the first
-// section belong to none and are never found.
+// section belong to none and are never found. A UTF-8 byte-order mark at the
+// very start is no part of the first line, under either code page (in CP932
+// its bytes could not begin a section line anyway).
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +34,14 @@ class TIniDocument
 {
 public:
     TIniDocument() : TIniDocument(std::string()) {}
-    // Parses the whole content of a file.
+    // Parses the whole content of a file. A UTF-8 byte-order mark at its start
+    // is skipped under either code page (and kept in Serialize).
     explicit TIniDocument(std::string content);
+    TIniDocument(const TIniDocument& other);
+    TIniDocument& operator=(const TIniDocument& other);
+    TIniDocument(TIniDocument&& other) noexcept;
+    TIniDocument& operator=(TIniDocument&& other) noexcept;
+    ~TIniDocument();
 
     // The trimmed value, quotes kept; nullopt when the section or key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
@@ -47,30 +61,79 @@ public:
     // The content with every line as read, changed lines as set.
     std::string Serialize() const;
 
+    // True while nothing was set and the document was parsed from exactly
+    // content under the code page in force now.
+    bool IsParseOf(std::string_view content) const noexcept;
+
 private:
-    struct TLine
+    // Offsets into text_; the document refuses to grow past them.
+    using TOffset = std::uint32_t;
+
+    // A line that Set appended to text_: the section it belongs to (its own
+    // offset for a section line) and the code page of its names.
+    struct TAppended
     {
-        std::size_t Begin = 0;     // into text_; the line end follows the content
-        std::size_t Length = 0;    // without the line end
-        std::size_t EndLength = 0; // 0 only on the last line of a file
+        TOffset Section;
+        TCodePage CodePage;
     };
-    struct TSection
+    struct TNewSection
     {
-        std::vector<TLine> Lines; // the header line first, except in the prelude
-        std::unordered_map<std::string, std::size_t> Keys; // folded key -> line
+        TOffset Header;
+        std::vector<TOffset> Lines;
+    };
+    struct TFree
+    {
+        void operator()(void* block) const noexcept;
     };
 
-    void ParseLine(std::size_t begin, std::size_t length, std::size_t endLength);
-    std::string_view LineText(const TLine& line) const;
-    TLine AppendLine(std::string_view text, std::string_view end);
-    const TSection* FindSection(std::string_view section) const;
-    void EndLastLine();
+    std::string_view ContentAt(TOffset at) const noexcept;
+    TCodePage CodePageOf(TOffset at) const;
+    TOffset SectionOf(TOffset keyLine) const;
+    std::uint32_t EntryHash(TOffset at) const;
+    template <class TMatch> std::size_t Probe(std::uint32_t hash, TMatch match) const;
+    std::size_t SectionSlot(std::string_view folded) const;
+    std::size_t KeySlot(TOffset section, std::string_view folded) const;
+    void Allocate(std::size_t capacity);
+    void Rehash(std::size_t capacity);
+    void Fill(std::size_t slot, TOffset at, std::uint32_t hash) noexcept;
+    void AddEntry(TOffset at, std::size_t slot);
+    TOffset AppendLine(std::string_view text);
+    TOffset Latest(TOffset line) const;
+    TOffset SectionAnchor(TOffset header) const;
+    void EndOpenLastLine() noexcept;
+    void AppendLatest(std::string& out, TOffset line) const;
 
-    std::string text_;               // the file's bytes, then every line set since
-    std::string lineEnd_ = "\r\n";   // for new lines: the file's first line end
-    std::vector<TSection> sections_; // [0]: the lines before the first header
-    std::unordered_map<std::string, std::size_t> sectionIndex_; // folded name -> first
+    // The file's bytes, then every line set since, each with a line end.
+    std::string text_;
+    std::size_t original_ = 0;  // the file's size
+    std::size_t bodyStart_ = 0; // behind the byte-order mark
+    TCodePage codePage_ = TCodePage::Utf8;
+    std::string lineEnd_ = "\r\n"; // for new lines: the file's first line end
+
+    // Open addressing: the offset + 1 of every section line that is the first
+    // of its name and of every key line that is the first of its name in such
+    // a section; 0 is a free slot. Names are folded on demand from text_.
+    std::unique_ptr<TOffset[], TFree> table_;
+    std::unique_ptr<std::uint8_t[], TFree> tags_; // the top byte of each slot's hash
+    std::size_t capacity_ = 0;
+    std::size_t entries_ = 0;
+    // The first section lines of the file, in file order: a key line of the
+    // file belongs to the last of them before it.
+    std::deque<TOffset> sections_;
+
+    // What Set changed.
+    std::unordered_map<TOffset, TAppended> appended_;
+    std::map<TOffset, TOffset> replaced_;              // a line -> the line set in its place
+    std::map<TOffset, std::vector<TOffset>> inserted_; // a line start of the file -> lines before it
+    std::vector<TNewSection> newSections_;             // after the end of the file
+    bool lastLineEnded_ = false;                       // a line end added to the file's last line
+    bool changed_ = false;
 };
+
+// The document of a file's content: the one the profile functions keep parsed
+// when they keep this very content, so that a file read both ways is held
+// once; else a new one.
+std::shared_ptr<const TIniDocument> SharedIniDocument(std::string content);
 
 // The profile read of one key of a parsed file (document null: no file), as
 // GetPrivateProfileStringA copies it: the value with one pair of equal quotes

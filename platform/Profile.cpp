@@ -25,6 +25,9 @@ struct TCachedFile
 };
 
 constexpr std::size_t MaxCachedFiles = 8;
+// Bytes of files kept parsed at once: a file as large as the reading limit
+// pushes out every other before it is parsed.
+constexpr std::uint64_t MaxCachedBytes = MaxFileRead;
 
 // Read runs open now, and the number of the outermost one (0: none yet).
 int openReadRuns = 0;
@@ -77,6 +80,15 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
         }
     }
 
+    std::uint64_t cachedBytes = identity->Size;
+    for (const TCachedFile& cached : cache)
+        cachedBytes += cached.Identity.Size;
+    while (!cache.empty() && cachedBytes > MaxCachedBytes)
+    {
+        cachedBytes -= cache.front().Identity.Size;
+        cache.erase(cache.begin());
+    }
+
     std::string content;
     TFileIdentity readIdentity;
     if (ReadWholeFile(*path, content, &readIdentity) != TReadStatus::Ok)
@@ -97,6 +109,16 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
 }
 
 } // namespace
+
+std::shared_ptr<const TIniDocument> SharedIniDocument(std::string content)
+{
+    for (const TCachedFile& cached : Cache())
+    {
+        if (cached.Document->IsParseOf(content))
+            return cached.Document;
+    }
+    return std::make_shared<const TIniDocument>(std::move(content));
+}
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName)

@@ -9,6 +9,8 @@
 //
 // A parsed file is kept between calls while its device, inode, size and
 // modification time stay the same; every write of this layer drops them all.
+// Files of 64 MiB at most are kept together: a larger sum pushes out the
+// oldest before the next file is parsed.
 #include <cstdint>
 
 using DWORD = std::uint32_t;

@@ -8,6 +8,7 @@
 #include "platform/SysUtils.h"
 
 #include <optional>
+#include <string_view>
 
 namespace Meteo::Import
 {
@@ -86,34 +87,29 @@ bool TImporter::ReadCountryList(const AnsiString& path)
     const std::optional<FsPath> fsPath = NativePath(path);
     if (!fsPath)
         return false;
-    TStringList lines;
-    try
-    {
-        lines.LoadFromFile(*fsPath);
-    }
-    catch (const Exception&)
-    {
-        return false;
-    }
-
+    // The file is read in pieces and its lines and fields are views, so that
+    // what the read holds is the map: a file of empty lines or of commas
+    // costs no string per line or field.
     std::map<AnsiString, int> countries;
-    TStringList fields;
-    fields.Delimiter = ',';
-    fields.QuoteChar = '"';
-    fields.StrictDelimiter = true;
-    for (const AnsiString& line : lines.Items())
-    {
-        fields.SetDelimitedText(line);
+    TDelimitedFields fields(TDelimitedRule{',', '"', true});
+    const auto addLine = [&](std::string_view line) {
+        fields.Split(line, 2);
         if (fields.Count() == 0)
-            continue;
+            return;
         // The split ends at a NUL, so one that leaves no second field was in
         // the name: that name is skipped, as AddCountry skips it.
-        if (fields.Count() == 1 && line.find('\0') != AnsiString::npos)
-            continue;
+        if (fields.Count() == 1 && line.find('\0') != std::string_view::npos)
+            return;
         // The first line that holds a name decides its code, read as the
         // class library reads an integer.
-        countries.emplace(fields[0], fields.Count() > 1 ? StrToIntDef(fields[1], 0) : 0);
-    }
+        countries.try_emplace(AnsiString(fields[0]),
+                              fields.Count() > 1 ? StrToIntDef(AnsiString(fields[1]), 0) : 0);
+    };
+    TPieceLines lines;
+    if (ReadFileInPieces(*fsPath, [&](std::string_view piece) { lines.Feed(piece, addLine); }) !=
+        TReadStatus::Ok)
+        return false;
+    lines.Finish(addLine);
     Countries = std::move(countries);
     return true;
 }

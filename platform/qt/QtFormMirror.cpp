@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace
 {
@@ -551,8 +552,9 @@ void TQtFormMirror::ApplyItems(TCustomComboBox& box, QWidget* widget)
 {
     auto* combo = static_cast<QComboBox*>(widget);
     QStringList items;
-    for (const AnsiString& item : box.Items().Items())
-        items.push_back(ToQString(item));
+    items.reserve(box.Items().Count());
+    for (const std::string_view item : box.Items())
+        items.push_back(ToQString(AnsiString(item)));
     QSignalBlocker blocker(combo);
     std::optional<QSignalBlocker> lineBlocker;
     if (combo->lineEdit() != nullptr)

@@ -5,6 +5,7 @@
 #include "platform/FolderLock.h"
 #include "support/HeldFolderLock.h"
 #include "support/OrdinaryUser.h"
+#include "support/AddressSpace.h"
 #include "support/ScopedCodePage.h"
 
 #include <gtest/gtest.h>
@@ -430,6 +431,38 @@ TEST_F(CountryListCopies, AMeteoCopyThatIsAFolderLetsTheProgramCopyBeReadAndIsKe
     EXPECT_EQ(importer.Countries, (TMap{{"FRANCE", 33}}));
     importer.SaveCountryList();
     EXPECT_TRUE(std::filesystem::is_directory(MeteoCopy()));
+}
+
+// A few MiB of line ends or of commas are read within four times their size
+// and 16 MiB: lines and fields are not kept as strings, nor the whole file.
+TEST(CountryListRead, HostileFilesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    constexpr std::size_t Size = std::size_t{4} << 20;
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        TMap Expected;
+    } cases[] = {
+        {"line ends", std::string(Size, '\n'), {}},
+        {"commas", std::string(Size, ',') + "\r\nJAPAN,81\r\n", {{"", 0}, {"JAPAN", 81}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        WriteFile(dir / "CountryList.dat", c.Text);
+        EXPECT_EQ(testing_support::AnswerWithin(testing_support::ReadBudget(c.Text.size()),
+                                                [&] {
+                                                    TImporter importer;
+                                                    return importer.ReadCountryList(
+                                                               dir / "CountryList.dat") &&
+                                                           importer.Countries == c.Expected;
+                                                }),
+                  true);
+    }
 }
 
 } // namespace

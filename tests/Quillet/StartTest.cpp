@@ -191,4 +191,28 @@ TEST(QuilletProgramTest, GlobalIsLoadedBeforeTheEntryPoint)
     EXPECT_EQ(values["SMsgDlgOK"], "OK");
 }
 
+// A UTF-8 byte-order mark before [Month], under either code page, hides no
+// month: the language file and the override file both have it.
+TEST(QuilletProgramTest, AByteOrderMarkBeforeTheFirstSectionIsSkipped)
+{
+    for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        TempDir program;
+        TempDir start;
+        std::filesystem::copy_file(QUILLET_PROBE, program / "quillet");
+        const std::string bom = "\xEF\xBB\xBF";
+        WriteFile(start / "ondrel_Tessivar.ini", bom + "[Month]\r\nMar=Maerz\r\n");
+        MakeDirs(program / "Lang");
+        WriteFile(program / "Lang/default.ini", bom + "[Month]\r\nJan=Januar\r\n");
+
+        const auto run = RunProgram(program / "quillet", start.Path(), locale);
+        ASSERT_EQ(run.Status, 0);
+        auto values = NameValueLines(run.Out);
+        EXPECT_EQ(values["Month.Jan"], "Januar");
+        EXPECT_EQ(values["Month.Mar"], "Maerz");
+        EXPECT_EQ(values["Month.Feb"], "Feburary");
+    }
+}
+
 } // namespace

@@ -68,4 +68,31 @@ TEST(ProgramStartTest, ReadsSettingsAndLanguageFileBesideItAndOverridesWhereStar
     EXPECT_EQ(values["SMsgDlgCancel"], "キャンセル");
 }
 
+// An editor that saves with a UTF-8 byte-order mark hides no section: not in
+// the settings, not in the language file's catalogue sections, under either
+// code page.
+TEST(ProgramStartTest, AByteOrderMarkBeforeTheFirstSectionIsSkipped)
+{
+    for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        TempDir program;
+        const std::string copy = program / "brisvane";
+        std::filesystem::copy_file(TRANSLATION_PROBE, copy);
+        const std::string bom = "\xEF\xBB\xBF";
+        WriteFile(program / "setting.ini", bom + "[Language]\r\nFile=de.ini\r\n");
+        MakeDirs(program / "Lang");
+        WriteFile(program / "Lang/de.ini",
+                  bom + "[Region]\r\nEurope=Europa\r\nAsia=Asien\r\n[Consts]\r\nSMsgDlgOK=Gut\r\n");
+
+        const auto run = testing_support::RunProgram(copy, program.Path(), locale);
+        ASSERT_EQ(run.Status, 0);
+        auto values = testing_support::NameValueLines(run.Out);
+        EXPECT_EQ(values["FileName"], "de.ini");
+        EXPECT_EQ(values["Region.Europe"], "Europa");
+        EXPECT_EQ(values["Region.Asia"], "Asien");
+        EXPECT_EQ(values["SMsgDlgOK"], "Gut");
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniFiles.h"
 #include "support/OrdinaryUser.h"
+#include "support/AddressSpace.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
@@ -472,6 +473,84 @@ TEST_F(Profile, ReadRunSeesOneVersionOfAFile)
     WriteFile(file, "[S]\nK=between runs\n");
     TProfileReadRun later;
     EXPECT_EQ(Read("S", "K", file), "between runs");
+}
+
+// A UTF-8 byte-order mark before the first line, as an editor saves it, is
+// skipped under either code page; anywhere else it is text. Writing keeps it.
+TEST_F(Profile, AByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const TCodePage codePage : {TCodePage::Utf8, TCodePage::Cp932})
+    {
+        ScopedCodePage scoped(codePage);
+        SCOPED_TRACE(codePage == TCodePage::Cp932 ? "CP932" : "UTF-8");
+        TempDir dir;
+        WriteFile(dir / "bom.ini", bom + "[Region]\r\nEurope=Europa\r\n");
+        WriteFile(dir / "indented.ini", bom + "  [Region]\nEurope=Europa\n");
+        WriteFile(dir / "second.ini", "[Region]\r\n" + bom + "[Message]\r\nNone=x\r\n");
+        WriteFile(dir / "twice.ini", bom + bom + "[Region]\r\nEurope=Europa\r\n");
+        EXPECT_EQ(Read("Region", "Europe", dir / "bom.ini"), "Europa");
+        EXPECT_EQ(Read("Region", "Europe", dir / "indented.ini"), "Europa");
+        EXPECT_EQ(Read("Message", "None", dir / "second.ini"), "dflt");
+        EXPECT_EQ(Read("Region", "Europe", dir / "twice.ini"), "dflt");
+        EXPECT_EQ(TMemIniFile(dir / "bom.ini").ReadString("region", "EUROPE", "dflt"), "Europa");
+
+        ASSERT_TRUE(WritePrivateProfileStringA("Region", "Asia", "Asien", (dir / "bom.ini").c_str()));
+        EXPECT_EQ(ReadFile(dir / "bom.ini"), bom + "[Region]\r\nEurope=Europa\r\nAsia=Asien\r\n");
+    }
+}
+
+// A few MiB of section lines, of key lines of one name or of keys each of
+// its own are read, by the profile functions and then by TMemIniFile as at a
+// start, within four times their size and 16 MiB.
+TEST_F(Profile, HostileFilesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    constexpr std::size_t Size = std::size_t{4} << 20;
+    std::string keys = "[S]\r\n";
+    for (int i = 0; keys.size() < Size; ++i)
+        keys += "K" + std::to_string(i) + "=\r\n";
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        const char* Section;
+        const char* Key;
+        const char* Expected;
+    } cases[] = {
+        {"section lines", [] {
+             std::string text;
+             while (text.size() < Size)
+                 text += "[\n";
+             return text;
+         }(), "", "K", "dflt"},
+        {"key lines of one name", "[S]\n" + [] {
+             std::string text;
+             while (text.size() < Size)
+                 text += "=\n";
+             return text;
+         }(), "S", "", ""},
+        {"keys of their own", keys, "S", "K1000", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ClearProfileCache();
+        TempDir dir;
+        WriteFile(dir / "lang.ini", c.Text);
+        EXPECT_EQ(testing_support::AnswerWithin(
+                      testing_support::ReadBudget(c.Text.size()),
+                      [&] {
+                          char buffer[256];
+                          GetPrivateProfileStringA(c.Section, c.Key, "dflt", buffer, sizeof buffer,
+                                                   (dir / "lang.ini").c_str());
+                          const TMemIniFile ini(dir / "lang.ini");
+                          return std::string(buffer) == c.Expected &&
+                                 ini.ReadString(c.Section, c.Key, "dflt") == c.Expected;
+                      }),
+                  true);
+    }
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "support/OrdinaryUser.h"
+#include "support/AddressSpace.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -100,6 +104,24 @@ TEST_P(SplitTable, SplitsAsTheClassLibrary)
         comma.Delimiter = ';';
         comma.SetCommaText(c.Text);
         EXPECT_EQ(comma.Items(), c.Expected);
+    }
+}
+
+// The readers take only the first fields of a line: they are the fields of
+// the whole split, and the answer tells whether more follow.
+TEST_P(SplitTable, TheFirstFieldsAreThoseOfTheWholeSplit)
+{
+    const TSplitCase& c = GetParam();
+    TDelimitedFields fields(TDelimitedRule{c.Delimiter, '"', c.Strict});
+    for (std::size_t limit = 0; limit <= c.Expected.size() + 1; ++limit)
+    {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(fields.Split(c.Text, limit), c.Expected.size() <= limit);
+        Fields first;
+        for (std::size_t i = 0; i < fields.Count(); ++i)
+            first.emplace_back(fields[i]);
+        EXPECT_EQ(first, Fields(c.Expected.begin(),
+                                c.Expected.begin() + std::min(limit, c.Expected.size())));
     }
 }
 
@@ -200,6 +222,105 @@ TEST(StringList, TextCutsAtEveryLineEnd)
     TStringList list;
     list.SetText("x\ny");
     EXPECT_EQ(list.Text(), "x\r\ny\r\n");
+}
+
+// A text that comes in pieces has the lines of the whole text, wherever it
+// is cut, a CR LF cut in two included.
+TEST(StringList, LinesInPiecesAreTheLinesOfTheWhole)
+{
+    for (const std::string text : {"a\r\nb\rc\n\nd", "\r\n\r\n", "\r\r\n\n", "abc", "x\r"})
+    {
+        TStringList whole;
+        whole.SetText(text);
+        for (std::size_t first = 0; first <= text.size(); ++first)
+        {
+            for (std::size_t second = first; second <= text.size(); ++second)
+            {
+                SCOPED_TRACE(testing::PrintToString(text) + " cut at " + std::to_string(first) +
+                             " and " + std::to_string(second));
+                Fields lines;
+                const auto line = [&](std::string_view l) { lines.emplace_back(l); };
+                TPieceLines pieces;
+                for (const auto& [from, to] : {std::pair{std::size_t{0}, first},
+                                               std::pair{first, second},
+                                               std::pair{second, text.size()}})
+                {
+                    if (to > from)
+                        pieces.Feed(std::string_view(text).substr(from, to - from), line);
+                }
+                pieces.Finish(line);
+                EXPECT_EQ(lines, whole.Items());
+            }
+        }
+    }
+}
+
+// Texts lie in one buffer, 64 to a block: edits anywhere, across blocks and
+// with texts long enough for lengths of several bytes, keep every text.
+TEST(StringList, EditsKeepEveryTextOfALongList)
+{
+    TStringList list;
+    Fields model;
+    const auto text = [](std::size_t i) {
+        return std::string(i % 7 == 0 ? 200 : i % 11 == 0 ? 20000 : i % 5, static_cast<char>('a' + i % 26));
+    };
+    for (std::size_t i = 0; i < 300; ++i)
+    {
+        list.Add(text(i));
+        model.push_back(text(i));
+    }
+    for (const int at : {0, 63, 64, 65, 127, 128, 200, 299})
+    {
+        list.Put(at, text(at + 1000));
+        model[at] = text(at + 1000);
+        list.Insert(at, text(at + 2000));
+        model.insert(model.begin() + at, text(at + 2000));
+        list.Delete(at + 1);
+        model.erase(model.begin() + at + 1);
+        list.Insert(list.Count(), "end");
+        model.push_back("end");
+        list.Delete(64);
+        model.erase(model.begin() + 64);
+    }
+    ASSERT_EQ(list.Items(), model);
+    for (std::size_t i = 0; i < model.size(); ++i)
+        EXPECT_EQ(list[static_cast<int>(i)], model[i]) << i;
+    EXPECT_EQ(list.IndexOf(model[250]), static_cast<int>(std::find(model.begin(), model.end(), model[250]) - model.begin()));
+    TStringList copy(list);
+    EXPECT_EQ(copy.Items(), model);
+}
+
+// A few MiB of line ends or of commas fit in four times their size and
+// 16 MiB: an empty text costs a byte, not a string.
+TEST(StringList, HostileTextsFitWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    using testing_support::AnswerWithin;
+    using testing_support::ReadBudget;
+    constexpr std::size_t Size = std::size_t{4} << 20;
+    TempDir dir;
+    WriteFile(dir / "lines.dat", std::string(Size, '\n'));
+    EXPECT_EQ(AnswerWithin(ReadBudget(Size),
+                           [&] {
+                               TStringList list;
+                               list.LoadFromFile(Path(dir / "lines.dat"));
+                               return list.Count() == static_cast<int>(Size);
+                           }),
+              true);
+    const std::string commas(Size, ',');
+    for (const bool strict : {false, true})
+    {
+        EXPECT_EQ(AnswerWithin(ReadBudget(Size),
+                               [&] {
+                                   TStringList list;
+                                   list.StrictDelimiter = strict;
+                                   list.SetDelimitedText(commas);
+                                   return list.Count() == static_cast<int>(Size) + 1;
+                               }),
+                  true)
+            << strict;
+    }
 }
 
 TEST(StringList, IndexOutsideRaises)

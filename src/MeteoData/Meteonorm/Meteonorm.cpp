@@ -41,16 +41,20 @@ public:
     std::size_t Position() const { return static_cast<std::size_t>(gptr() - eback()); }
 };
 
-// The comma text of a line as views. A line without quotes, blanks and
-// control bytes, as the export writes them, is cut at every comma; the rule
-// of the class library gives the same fields for it (neither code page has a
-// comma inside a character). Any other line goes through that rule, and its
-// fields then live in list.
-void CommaFields(std::string_view line, TStringList& list, std::vector<std::string_view>& fields)
+// The first fields of a data line of comma text, as many as a line needs.
+constexpr std::size_t DataFields = 9;
+
+// Fields 0 to 8 of the comma text of a data line, as views; fewer when the
+// line has fewer. Up to the ninth field, a line without quotes, blanks and
+// control bytes, as the export writes it, is cut at every comma, which gives
+// the fields of the class library's rule (neither code page has a comma
+// inside a character); any other line goes through that rule.
+void CommaFields(std::string_view line, TDelimitedFields& rule,
+                 std::vector<std::string_view>& fields)
 {
     fields.clear();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i)
+    for (std::size_t i = 0; i < line.size() && fields.size() < DataFields; ++i)
     {
         const auto byte = static_cast<unsigned char>(line[i]);
         if (byte == ',')
@@ -60,12 +64,14 @@ void CommaFields(std::string_view line, TStringList& list, std::vector<std::stri
         }
         else if (byte <= 32 || byte == '"')
         {
-            list.SetCommaText(AnsiString(line));
-            fields.assign(list.Items().begin(), list.Items().end());
+            rule.Split(line, DataFields);
+            fields.clear();
+            for (std::size_t field = 0; field < rule.Count(); ++field)
+                fields.push_back(rule[field]);
             return;
         }
     }
-    if (!line.empty())
+    if (!line.empty() && fields.size() < DataFields)
         fields.push_back(line.substr(start));
 }
 
@@ -133,14 +139,12 @@ bool THourlyHeader::Parse(std::string_view buffer, std::size_t* dataStart)
             *target = value;
         }
 
-        // The rest of the numbers' line, the line after it, the column names.
+        // The rest of the numbers' line, the line after it, and the column
+        // names, which nothing reads.
         TLineReader after(rest.substr(streamBuffer.Position()));
         after.Next(line);
         after.Next(line);
         after.Next(line);
-        TStringList names;
-        names.SetCommaText(AnsiString(line));
-        ColumnNames.insert(ColumnNames.end(), names.Items().begin(), names.Items().end());
         if (dataStart != nullptr)
             *dataStart = buffer.size() - after.Rest().size();
         return true;
@@ -208,33 +212,33 @@ bool TFormat::Parse(std::string_view buffer)
         return false;
     try
     {
-        // Here CR, LF and CR LF all end a line.
-        TStringList lines;
-        lines.SetText(AnsiString(buffer));
-        TStringList fields;
-        fields.Delimiter = '\t';
-        const auto split = [&](int index)
-        {
-            if (index >= lines.Count())
-                return false;
-            fields.SetDelimitedText(lines[index]);
-            return true;
-        };
+        // Here CR, LF and CR LF all end a line. Fields are read only as far
+        // as a line needs them.
+        TDelimitedFields fields(TDelimitedRule{'\t', '"', false});
+        std::string_view line;
 
-        int start = 0;
-        for (int i = 0; i < lines.Count(); ++i)
+        // The first line whose first field is "Jan", else the first line.
+        TTextLines start(buffer);
+        for (TTextLines scan(buffer);;)
         {
-            split(i);
+            const TTextLines before = scan;
+            if (!scan.Next(line))
+                break;
+            fields.Split(line, 1);
             if (fields.Count() > 0 && fields[0] == "Jan")
             {
-                start = i;
+                start = before;
                 break;
             }
         }
 
+        TTextLines lines = start;
         for (int m = 1; m <= 12; ++m)
         {
-            if (!split(start + m - 1) || fields.Count() < 7)
+            if (!lines.Next(line))
+                return false;
+            fields.Split(line, 7);
+            if (fields.Count() < 7)
                 return false;
             std::array<double, 15>& values = Months[m - 1].Values;
             for (int column = 1; column <= 6; ++column)
@@ -243,9 +247,17 @@ bool TFormat::Parse(std::string_view buffer)
                     return false;
             }
         }
+        for (int skipped = 12; skipped < SecondBlockOffset; ++skipped)
+        {
+            if (!lines.Next(line))
+                return false;
+        }
         for (int m = 1; m <= 12; ++m)
         {
-            if (!split(start + SecondBlockOffset + m - 1) || fields.Count() < 8)
+            if (!lines.Next(line))
+                return false;
+            fields.Split(line, 8);
+            if (fields.Count() < 8)
                 return false;
             std::array<double, 15>& values = Months[m - 1].Values;
             double total = 0.0;
@@ -308,7 +320,7 @@ bool TFormat::ReadData(std::string_view lines)
     {
         TLineReader reader(lines);
         std::string_view line;
-        TStringList list;
+        TDelimitedFields rule(TDelimitedRule{',', '"', false});
         std::vector<std::string_view> fields;
         TMeteoTime time;
         bool dated = false;
@@ -317,8 +329,8 @@ bool TFormat::ReadData(std::string_view lines)
         int dayStart = 0;
         while (reader.Next(line))
         {
-            CommaFields(line, list, fields);
-            if (fields.size() < 9)
+            CommaFields(line, rule, fields);
+            if (fields.size() < DataFields)
                 return false;
             TData record;
             if (!TryStrToInt(AnsiString(fields[0]), record.Month) ||

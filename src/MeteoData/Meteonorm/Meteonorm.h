@@ -15,7 +15,8 @@
 namespace Meteo::Meteonorm
 {
 
-// Site name, position, time zone and column names of both Meteonorm headers.
+// Site name, position and time zone of both Meteonorm headers. The column
+// names of the hourly header are not kept: nothing reads them.
 class THeaderBase : public ::Meteo::IHeader
 {
 public:
@@ -28,8 +29,6 @@ protected:
     ::Meteo::Location::TCoordinate Coordinate;
     // Only the hourly header sets it.
     double TimeZone = 0.0;
-    // Only the hourly header fills it; nothing reads it.
-    std::vector<AnsiString> ColumnNames;
 };
 
 // The header of the hourly export: the site name on line 1, then latitude,

@@ -276,4 +276,21 @@ TEST(MeteonormHourly, ReadOpensThePathAsGiven)
     }
 }
 
+// A column-name line or a data line of commas and blanks is read within four
+// times its size and 16 MiB: nothing keeps a string per field.
+TEST(MeteonormHourly, HostileLinesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    using reader_test::BoundedRead;
+    using reader_test::HostileSize;
+    const std::string header = "Site\n35 135 50 9\ndropped line\n";
+    const std::string names = reader_test::Repeated(header, ",", HostileSize, "\n");
+    const std::string data =
+        reader_test::Repeated(header + "m,d,h\n1,1,1", ", ", HostileSize, "\n");
+    EXPECT_EQ(BoundedRead<Meteo::Meteonorm::THourlyHeader>(names), true);
+    EXPECT_EQ(BoundedRead<Meteo::Meteonorm::Metpv3Format::TFormat>(names), false);
+    EXPECT_EQ(BoundedRead<Meteo::Meteonorm::Metpv3Format::TFormat>(data), false);
+}
+
 } // namespace

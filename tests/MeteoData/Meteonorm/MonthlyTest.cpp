@@ -349,4 +349,22 @@ TEST(MeteonormMonthly, ReadOpensThePathAsGiven)
     }
 }
 
+// Line feeds after the header and a month line of fields are read within
+// four times their size and 16 MiB: lines and fields are not kept as strings.
+TEST(MeteonormMonthly, HostileLinesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    using reader_test::BoundedRead;
+    using reader_test::HostileSize;
+    const std::string header = "1\n2\n3\nSite = Kyoto\n"
+                               "Latitude [\x81\x8B] = 35, Longitude [\x81\x8B] = 135, "
+                               "Altitude [m] = 50\n";
+    const std::string lineFeeds = reader_test::Repeated(header, "\n", HostileSize);
+    const std::string fields = reader_test::Repeated(header + "Jan", "\t0", HostileSize, "\n");
+    EXPECT_EQ(BoundedRead<THeader>(lineFeeds), true);
+    EXPECT_EQ(BoundedRead<TFormat>(lineFeeds), false);
+    EXPECT_EQ(BoundedRead<TFormat>(fields), false);
+}
+
 } // namespace

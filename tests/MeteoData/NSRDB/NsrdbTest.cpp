@@ -1,4 +1,5 @@
 #include "MeteoData/NSRDB/NsrdbHeader.h"
+#include "MeteoData/NSRDB/NsrdbHourly.h"
 
 #include "MeteoData/ReaderTests.h"
 
@@ -62,6 +63,20 @@ TEST(NsrdbHeaderRead, AFailedParseKeepsThePosition)
     EXPECT_FALSE(header.Parse("0,9,9,9\n"));
     EXPECT_EQ(header.GetCoordinate().Latitude, 1.5);
     EXPECT_EQ(header.GetTimeZone(), 4.5);
+}
+
+// A header line or a data line of commas is read within four times its size
+// and 16 MiB: fields beyond those needed are not kept.
+TEST(NsrdbHourly, HostileLinesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    using reader_test::BoundedRead;
+    using reader_test::HostileSize;
+    const std::string header = reader_test::Repeated("", ",", HostileSize, "\n");
+    const std::string data = reader_test::Repeated("0,1,2,3,4\n", ",", HostileSize, "\n");
+    EXPECT_EQ(BoundedRead<Meteo::Nsrdb::THeaderData>(header), true);
+    EXPECT_EQ(BoundedRead<Meteo::Nsrdb::TNsrdbHourly>(data), false);
 }
 
 } // namespace

@@ -108,4 +108,15 @@ TEST_P(SolarGisHeader, ReadsLinesFiveToEight)
 
 INSTANTIATE_TEST_SUITE_P(Files, SolarGisHeader, ::testing::ValuesIn(HeaderCases), TCaseName());
 
+// A file of comment lines is read within four times its size and 16 MiB.
+TEST(SolarGisHourly, HostileLinesReadWithinTheirSize)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    using reader_test::BoundedRead;
+    const std::string comments = reader_test::Repeated("", "#\n", reader_test::HostileSize);
+    EXPECT_EQ(BoundedRead<Meteo::SolarGis::THeaderData>(comments), false);
+    EXPECT_EQ(BoundedRead<Meteo::SolarGis::TTmyHourly>(comments), false);
+}
+
 } // namespace
