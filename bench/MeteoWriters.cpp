@@ -478,6 +478,9 @@ void CompareImportIntoFullIndex(benchmark::State& state)
 
     bench_support::TComparison comparison("Import with 10,000 sites in the hourly index",
                                           "an import into an empty folder", "1.1");
+    // The import into an empty folder also syncs the names it creates, which
+    // the wall-clock ratio favours; the CPU ratio shows the work alone.
+    comparison.ShowCpu = true;
     bench_support::Compare(
         state, comparison,
         bench_support::Timed(import,

@@ -14,7 +14,8 @@
 // shows the median cost of one call of the product's side, its counters the
 // floor's and the ratios. "--pairs=N" sets the number of pairs (default 21).
 // Memory freed in a program stays with it (see Main), so no side pays page
-// faults for fresh memory.
+// faults for fresh memory; "--default-allocator" leaves glibc's allocator as
+// a program finds it, so each side pays what a fresh process would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -257,11 +258,13 @@ inline void PrintRatio(std::ostream& out, const char* what, const std::vector<do
     out << '\n';
 }
 
-inline void PrintSummary(std::ostream& out, const std::string& loadBefore)
+inline void PrintSummary(std::ostream& out, const std::string& loadBefore, bool keepFreedMemory)
 {
     out << "\nMedian ratio of " << PairCount()
         << " interleaved pairs (minimum to maximum); load average " << loadBefore << " before, "
-        << LoadAverage() << " after\n";
+        << LoadAverage() << " after; "
+        << (keepFreedMemory ? "freed memory stays in the process\n"
+                            : "glibc's allocator at its defaults\n");
     for (const TResult& r : Results())
     {
         const TComparison& c = r.Comparison;
@@ -280,11 +283,14 @@ inline void PrintSummary(std::ostream& out, const std::string& loadBefore)
 inline int Main(int argc, char** argv)
 {
     std::vector<char*> args;
+    bool keepFreedMemory = true;
     for (int i = 0; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
         if (arg.starts_with("--pairs="))
             PairCount() = std::max(1, std::atoi(argv[i] + 8));
+        else if (arg == "--default-allocator")
+            keepFreedMemory = false;
         else
             args.push_back(argv[i]);
     }
@@ -293,8 +299,11 @@ inline int Main(int argc, char** argv)
     // itself, glibc's moving mmap threshold decides by the order of earlier
     // calls whose large buffers come fresh from the kernel, and a page fault
     // on a loaded virtual machine can cost more than the code being timed.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    if (keepFreedMemory)
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
@@ -302,7 +311,7 @@ inline int Main(int argc, char** argv)
     std::cout.imbue(std::locale::classic());
     const std::string loadBefore = LoadAverage();
     benchmark::RunSpecifiedBenchmarks();
-    PrintSummary(std::cout, loadBefore);
+    PrintSummary(std::cout, loadBefore, keepFreedMemory);
     benchmark::Shutdown();
     return 0;
 }

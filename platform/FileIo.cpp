@@ -259,25 +259,29 @@ int TFileHandle::WriteAll(std::string_view data)
 int TFileHandle::ReadAll(std::string& out, std::size_t limit)
 {
     out.clear();
+    const int rc = ReadChunks(limit, [&out](std::string_view chunk) { out.append(chunk); });
+    if (rc != 0)
+        out.clear();
+    return rc;
+}
+
+int TFileHandle::ReadChunks(std::size_t limit, const std::function<void(std::string_view)>& take)
+{
     if (fd_ < 0)
         return -EBADF;
     char buffer[65536];
+    std::size_t total = 0;
     for (;;)
     {
         const long long n = io_->Read(fd_, buffer, sizeof buffer);
         if (n < 0)
-        {
-            out.clear();
             return static_cast<int>(n);
-        }
         if (n == 0)
             return 0;
-        if (out.size() + static_cast<std::size_t>(n) > limit)
-        {
-            out.clear();
+        if (static_cast<std::size_t>(n) > limit - total)
             return -EFBIG;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
+        total += static_cast<std::size_t>(n);
+        take(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
 }
 

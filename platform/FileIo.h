@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,10 @@ public:
     int WriteAll(std::string_view data);
     // The rest of the file, at most limit bytes (-EFBIG beyond).
     int ReadAll(std::string& out, std::size_t limit);
+    // The rest of the file handed to take in chunks of at most 64 KiB, so that
+    // reading it needs no memory that grows with it; at most limit bytes
+    // (-EFBIG once a chunk would pass it, after the chunks before it).
+    int ReadChunks(std::size_t limit, const std::function<void(std::string_view)>& take);
     int Size(std::uint64_t& size);
     // The byte at offset, or a negative errno.
     int ByteAt(std::uint64_t offset, unsigned char& byte);

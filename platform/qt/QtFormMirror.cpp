@@ -182,6 +182,10 @@ TQtFormMirror::TQtFormMirror(TQtWindowSystem& system, TCustomForm& form)
     window_ = new TQtFormWidget(*this);
     window_->setAcceptDrops(true);
     Link(form, window_);
+    // The window's font before its widgets: made after it, they inherit it
+    // instead of each taking a font change (a combo box then lays out all
+    // its items again).
+    Apply(form, window_, TControlChange::Font);
     Build(form, window_);
     ApplyAll(form, window_);
     for (auto& [control, widget] : widgets_)

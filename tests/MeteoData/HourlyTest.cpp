@@ -169,14 +169,27 @@ TEST_F(HourlySave, SecondSaveOfTheSameSiteGetsTheNextNumber)
 
 TEST_F(HourlySave, OrphanDataFileIsReplaced)
 {
-    WriteFile(Index(), "1,a\r\n2,b\r\n");
-    MakeDirs(dir / "Hourly");
-    WriteFile(Data(3), "left by a save that failed at the index\r\n");
-    SetTokyo(record);
-    record.Add(Value(1, 2, 3, 4, 5, 6));
-    ASSERT_TRUE(record.Save(Folder()));
-    EXPECT_EQ(ReadFile(Data(3)), "1,2,3,4,5,6\r\n");
-    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2,b\r\n3") + TokyoTail);
+    // No line's first field is the number 3. The index is read in chunks of
+    // 64 KiB: in the last one, 13 spans two.
+    const std::string indexes[] = {"1,a\r\n2,b\r\n",
+                                   "1,a\r\n30,b\r\n",
+                                   "1,a\r\n3 0,b\r\n",
+                                   "1,a\r\n-3,b\r\n",
+                                   "1,a\r\n2,3\r\n",
+                                   "1," + std::string(65531, 'x') + "\r\n13,b\r\n"};
+    for (const std::string& index : indexes)
+    {
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir / "Hourly");
+        WriteFile(Index(), index);
+        WriteFile(Data(3), "left by a save that failed at the index\r\n");
+        THourly site;
+        SetTokyo(site);
+        site.Add(Value(1, 2, 3, 4, 5, 6));
+        ASSERT_TRUE(site.Save(Folder())) << index.substr(0, 20);
+        EXPECT_EQ(ReadFile(Data(3)), "1,2,3,4,5,6\r\n") << index.substr(0, 20);
+        EXPECT_EQ(ReadFile(Index()), index + "3" + TokyoTail) << index.substr(0, 20);
+    }
 }
 
 TEST_F(HourlySave, RefusesWithoutWritingAnything)
@@ -206,6 +219,13 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
         {"listed data file, index padded with a vertical tab", [&]
          {
              WriteFile(Index(), "1,a\r\n\x0b" "3,c\r\n");
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(3), "site three\r\n");
+         },
+         [](THourly&) {}},
+        {"listed data file, on a last line of its number alone, without a line break", [&]
+         {
+             WriteFile(Index(), "1,a\r\n3");
              MakeDirs(dir / "Hourly");
              WriteFile(Data(3), "site three\r\n");
          },

@@ -6,7 +6,8 @@
 #include "platform/Paths.h"
 
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -20,27 +21,109 @@ namespace
 // An index of this size would describe millions of sites.
 constexpr std::size_t IndexLimit = MaxFileRead;
 
-// Whether some line of the index begins with the number n.
-bool IndexNames(std::string_view index, int n) noexcept
+// The line count of text fed in pieces: every line feed, and a last line
+// without one.
+class TLineCount
 {
-    while (!index.empty())
+public:
+    void Add(std::string_view piece) noexcept
     {
-        const std::size_t end = index.find('\n');
-        std::string_view line = index.substr(0, end);
-        index = end == std::string_view::npos ? std::string_view() : index.substr(end + 1);
-        line = line.substr(0, line.find(','));
-        // The class library's trim: every byte of value 32 or less.
-        while (!line.empty() && static_cast<unsigned char>(line.front()) <= 32)
-            line.remove_prefix(1);
-        while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32)
-            line.remove_suffix(1);
-        int value = 0;
-        const auto result = std::from_chars(line.data(), line.data() + line.size(), value);
-        if (result.ec == std::errc() && result.ptr == line.data() + line.size() && value == n)
-            return true;
+        if (piece.empty())
+            return;
+        // memchr finds a line feed several times faster than a byte loop.
+        const char* const end = piece.data() + piece.size();
+        for (const char* p = piece.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
+            ++breaks_;
+        size_ += piece.size();
+        last_ = piece.back();
     }
-    return false;
-}
+    // Whether a line appended now needs a line break in front of it.
+    bool LastLineOpen() const noexcept { return size_ > 0 && last_ != '\n'; }
+    int Lines() const noexcept { return breaks_ + (LastLineOpen() ? 1 : 0); }
+    std::uint64_t Size() const noexcept { return size_; }
+
+private:
+    int breaks_ = 0;
+    std::uint64_t size_ = 0;
+    char last_ = '\n';
+};
+
+// Whether some line of text fed in pieces begins with the number n (at least
+// 1): its first field, trimmed of every byte of value 32 or less as the class
+// library trims, is n in decimal digits, leading zeros allowed. A byte at a
+// time, so that a line of any length needs no memory.
+class TListedNumber
+{
+public:
+    explicit TListedNumber(int n) noexcept : n_(n) {}
+
+    void Add(std::string_view piece) noexcept
+    {
+        for (const char ch : piece)
+            Take(static_cast<unsigned char>(ch));
+    }
+    // Once the last piece was added.
+    bool Found() noexcept
+    {
+        EndField();
+        return found_;
+    }
+
+private:
+    enum class TState
+    {
+        Blanks,   // before the field's first byte above 32
+        Digits,   // in its number
+        Trailing, // in the blanks after its number
+        Skip,     // the field does not name n; the rest of the line
+    };
+
+    void Take(unsigned char c) noexcept
+    {
+        if (c == '\n')
+        {
+            EndField();
+            state_ = TState::Blanks;
+            return;
+        }
+        if (state_ == TState::Skip)
+            return;
+        if (c == ',')
+        {
+            EndField();
+            return;
+        }
+        const bool digit = c >= '0' && c <= '9';
+        if (c <= 32)
+        {
+            if (state_ == TState::Digits)
+                state_ = TState::Trailing;
+        }
+        else if (!digit || state_ == TState::Trailing)
+        {
+            // A sign, too: the number it gives is never n.
+            state_ = TState::Skip;
+        }
+        else
+        {
+            value_ = (state_ == TState::Digits ? value_ * 10 : 0) + (c - '0');
+            state_ = value_ > n_ ? TState::Skip : TState::Digits;
+        }
+    }
+
+    void EndField() noexcept
+    {
+        if ((state_ == TState::Digits || state_ == TState::Trailing) && value_ == n_)
+            found_ = true;
+        state_ = TState::Skip;
+    }
+
+    int n_;
+    long long value_ = 0;
+    TState state_ = TState::Blanks;
+    bool found_ = false;
+};
 
 // A fresh file in the data folder; never one that exists already.
 bool CreateTemporary(const AnsiString& dataFolder, int n, TFileHandle& file, FsPath& path)
@@ -96,12 +179,9 @@ void RestoreIndex(TFileHandle& index, const FsPath& path, bool created, std::uin
 
 int CountLinesIn(std::string_view text) noexcept
 {
-    int lines = 0;
-    for (const char c : text)
-        lines += c == '\n';
-    if (!text.empty() && text.back() != '\n')
-        ++lines;
-    return lines;
+    TLineCount count;
+    count.Add(text);
+    return count.Lines();
 }
 
 int CountLines(const AnsiString& path)
@@ -110,10 +190,11 @@ int CountLines(const AnsiString& path)
     if (!fsPath)
         return 0;
     TFileHandle file;
-    std::string text;
-    if (file.Open(*fsPath, TOpenMode::Read) != 0 || file.ReadAll(text, IndexLimit) != 0)
+    TLineCount count;
+    if (file.Open(*fsPath, TOpenMode::Read) != 0 ||
+        file.ReadChunks(IndexLimit, [&count](std::string_view chunk) { count.Add(chunk); }) != 0)
         return 0;
-    return CountLinesIn(text);
+    return count.Lines();
 }
 
 AnsiString ReplaceAll(const AnsiString& text, const AnsiString& search,
@@ -197,29 +278,32 @@ bool THourly::Save(const AnsiString& folder)
         return false;
 
     // The index is a readable regular file or absent: one that cannot be read
-    // would number this site 1 and overwrite the data of a listed site.
-    std::string index;
+    // would number this site 1 and overwrite the data of a listed site. Read
+    // in chunks, as it grows with every site.
+    TLineCount index;
+    bool indexExists = false;
     {
         TFileHandle file;
         const int rc = file.Open(*indexPath, TOpenMode::Read);
+        indexExists = rc == 0;
         TFileStat name;
         // A dangling link is a moved database, not an empty one.
         if (rc == -ENOENT && io.StatName(*indexPath, name) != -ENOENT)
             return false;
         if (rc != 0 && rc != -ENOENT)
             return false;
-        if (rc == 0 && file.ReadAll(index, MaxFile) != 0)
+        if (rc == 0 &&
+            file.ReadChunks(MaxFile, [&index](std::string_view chunk) { index.Add(chunk); }) != 0)
             return false;
     }
-    const int n = CountLinesIn(index) + 1;
+    const int n = index.Lines() + 1;
 
-    const bool breakFirst = !index.empty() && index.back() != '\n';
-    AnsiString line = breakFirst ? AnsiString("\r\n") : AnsiString();
+    AnsiString line = index.LastLineOpen() ? AnsiString("\r\n") : AnsiString();
     const AnsiString indexLine = IndexLine(n);
     line += indexLine;
     line += "\r\n";
     // Within the bounds that every later save reads the index with.
-    if (indexLine.size() > MaxLine || line.size() > MaxFile - index.size())
+    if (indexLine.size() > MaxLine || line.size() > MaxFile - index.Size())
         return false;
 
     const std::optional<FsPath> dataPath =
@@ -229,9 +313,18 @@ bool THourly::Save(const AnsiString& folder)
     TFileStat dataStat;
     const int statRc = io.StatPath(*dataPath, dataStat);
     const bool dataExisted = statRc != -ENOENT && statRc != -ENOTDIR;
-    // An index that lost lines: that file belongs to a listed site.
-    if (dataExisted && IndexNames(index, n))
-        return false;
+    // An index that lost lines: that file belongs to a listed site. Read
+    // again only then; under the lock the index is the one counted above.
+    if (dataExisted && indexExists)
+    {
+        TListedNumber listed(n);
+        TFileHandle file;
+        if (file.Open(*indexPath, TOpenMode::Read) != 0 ||
+            file.ReadChunks(MaxFile, [&listed](std::string_view chunk) { listed.Add(chunk); }) !=
+                0 ||
+            listed.Found())
+            return false;
+    }
 
     // Fails harmlessly when the folder exists; a real failure shows below.
     const bool madeFolder = io.MakeDirectory(*dataFolderPath) == 0;
@@ -287,7 +380,7 @@ bool THourly::Save(const AnsiString& folder)
     // another program's doing.
     const std::uint64_t former = stat.Size;
     bool appended =
-        former == index.size() && file.WriteAll(line) == 0 && file.Sync() == 0 && file.Close() == 0;
+        former == index.Size() && file.WriteAll(line) == 0 && file.Sync() == 0 && file.Close() == 0;
     if (appended && (created || madeFolder))
         appended = lock.Sync() == 0;
     if (!appended)
