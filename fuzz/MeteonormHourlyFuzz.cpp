@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Meteo::Meteonorm::Metpv3Format::TFormat format;
     if (format.Parse(input.File))
     {
-        RUNTIME_ASSERT(!format.GetRecords().empty());
-        RUNTIME_ASSERT(format.GetRecords().begin()->first >= 0);
-        RUNTIME_ASSERT(format.GetRecords().rbegin()->first <= 8759);
+        RUNTIME_ASSERT(format.RecordCount() > 0);
+        RUNTIME_ASSERT(format.RecordCount() <= Meteo::Meteonorm::Metpv3Format::HoursOfYear);
         format.Convert();
     }
     return 0;

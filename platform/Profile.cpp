@@ -17,7 +17,8 @@ namespace
 // is parsed once and kept while it stays the same version.
 struct TCachedFile
 {
-    std::string Path; // as named when it was last found
+    std::string Given; // the name as last given, in the code page below
+    std::string Path;  // that name converted
     TFileIdentity Identity;
     unsigned Run = 0; // the read run in which it was last found unchanged
     TCodePage CodePage;
@@ -46,21 +47,33 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
     {
         return nullptr;
     }
-    const std::optional<FsPath> path = NativePath(fileName);
-    if (!path)
-    {
-        return nullptr;
-    }
     std::vector<TCachedFile>& cache = Cache();
     const TCodePage codePage = SystemCodePage();
-    // Within a read run, a file found unchanged earlier in the same run.
+    // Within a read run, a file found unchanged earlier in the same run, by
+    // the name as given: a load converts its file's name once, not per key.
     const unsigned run = openReadRuns > 0 ? currentRun : 0;
     if (run != 0)
     {
         for (const TCachedFile& cached : cache)
         {
-            if (cached.Run == run && cached.Path == path->Bytes() && cached.CodePage == codePage)
+            if (cached.Run == run && cached.CodePage == codePage && cached.Given == fileName)
             {
+                return cached.Document;
+            }
+        }
+    }
+    const std::optional<FsPath> path = NativePath(fileName);
+    if (!path)
+    {
+        return nullptr;
+    }
+    if (run != 0)
+    {
+        for (TCachedFile& cached : cache)
+        {
+            if (cached.Run == run && cached.CodePage == codePage && cached.Path == path->Bytes())
+            {
+                cached.Given = fileName;
                 return cached.Document;
             }
         }
@@ -74,6 +87,7 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
     {
         if (cached.Identity == *identity && cached.CodePage == codePage)
         {
+            cached.Given = fileName;
             cached.Path = path->Bytes();
             cached.Run = run;
             return cached.Document;
@@ -104,7 +118,7 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
     {
         cache.erase(cache.begin());
     }
-    cache.push_back(TCachedFile{path->Bytes(), readIdentity, run, codePage, document});
+    cache.push_back(TCachedFile{fileName, path->Bytes(), readIdentity, run, codePage, document});
     return document;
 }
 

@@ -458,6 +458,9 @@ TEST_F(Profile, ReadRunSeesOneVersionOfAFile)
         EXPECT_EQ(Read("S", "K", file), "old");
         WriteFile(file, "[S]\nK=changed on disk\n");
         EXPECT_EQ(Read("S", "K", file), "old");
+        // Named with the other separator, it is still the file of this run.
+        EXPECT_EQ(Read("S", "K", dir.Path() + "\\lang.ini"), "old");
+        EXPECT_EQ(Read("S", "K", file), "old");
         {
             TProfileReadRun nested;
         }

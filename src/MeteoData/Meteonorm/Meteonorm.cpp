@@ -41,67 +41,155 @@ public:
     std::size_t Position() const { return static_cast<std::size_t>(gptr() - eback()); }
 };
 
-// The first fields of a data line of comma text, as many as a line needs.
-constexpr std::size_t DataFields = 9;
-
-// Fields 0 to 8 of the comma text of a data line, as views; fewer when the
-// line has fewer. Up to the ninth field, a line without quotes, blanks and
-// control bytes, as the export writes it, is cut at every comma, which gives
-// the fields of the class library's rule (neither code page has a comma
-// inside a character); any other line goes through that rule.
-void CommaFields(std::string_view line, TDelimitedFields& rule,
-                 std::vector<std::string_view>& fields)
-{
-    fields.clear();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size() && fields.size() < DataFields; ++i)
-    {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if (byte == ',')
-        {
-            fields.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-        else if (byte <= 32 || byte == '"')
-        {
-            rule.Split(line, DataFields);
-            fields.clear();
-            for (std::size_t field = 0; field < rule.Count(); ++field)
-                fields.push_back(rule[field]);
-            return;
-        }
-    }
-    if (!line.empty() && fields.size() < DataFields)
-        fields.push_back(line.substr(start));
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
+// A plain decimal at p, as the export writes one: sign, digits, point and
+// exponent, read as far as they go, p then behind it. What it reads, it
+// reads as the class library's conversion with "." does; false, with p and
+// value unchanged, where no digit or point starts and for a number beyond
+// the range of a double, which are left to that conversion.
+bool PlainDecimal(const char*& p, const char* last, double& value)
+{
+    const char* digits = p != last && (*p == '+' || *p == '-') ? p + 1 : p;
+    if (digits == last || !(IsDigit(*digits) || *digits == '.'))
+        return false;
+    double converted = 0.0;
+    // from_chars takes a minus but no plus.
+    const auto result = std::from_chars(*p == '+' ? p + 1 : p, last, converted);
+    if (result.ec != std::errc())
+        return false;
+    p = result.ptr;
+    value = converted;
+    return true;
+}
+
 // The class library's conversion with "." whatever the user's setting;
-// value is left alone on failure. A plain decimal, which most fields are,
-// from_chars reads exactly as that conversion does.
+// value is left alone on failure.
 bool ToFloat(std::string_view text, double& value)
 {
-    const char* first = text.data();
-    const char* const last = first + text.size();
-    const char* digits = first != last && (*first == '+' || *first == '-') ? first + 1 : first;
-    if (digits != last && (IsDigit(*digits) || *digits == '.'))
-    {
-        double converted = 0.0;
-        const auto result = std::from_chars(*first == '+' ? first + 1 : first, last, converted);
-        if (result.ec == std::errc() && result.ptr == last)
-        {
-            value = converted;
-            return true;
-        }
-    }
+    const char* p = text.data();
+    const char* const last = p + text.size();
     double converted = 0.0;
+    if (PlainDecimal(p, last, converted) && p == last)
+    {
+        value = converted;
+        return true;
+    }
     if (!TryStrToFloat(AnsiString(text), converted, '.'))
         return false;
     value = converted;
+    return true;
+}
+
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// The most fields a month line is read for.
+constexpr std::size_t MonthFields = 8;
+using TMonthFields = std::array<std::string_view, MonthFields>;
+
+// A line of ASCII without quotes and NUL bytes, as the export writes its
+// month lines, cut at every run of bytes of 32 or less, the tabulator among
+// them, which is what the class library's tabulator rule does with it: at
+// most limit fields into fields, their number into count. False for any
+// other line.
+bool SplitPlainMonthLine(std::string_view line, std::size_t limit, TMonthFields& fields,
+                         std::size_t& count)
+{
+    count = 0;
+    std::size_t i = 0;
+    while (true)
+    {
+        for (; i < line.size() && IsBlank(line[i]); ++i)
+        {
+            if (line[i] == '\0')
+                return false;
+        }
+        if (i == line.size() || count == limit)
+            return true;
+        const std::size_t start = i;
+        for (; i < line.size() && !IsBlank(line[i]); ++i)
+        {
+            if (line[i] == '"' || static_cast<unsigned char>(line[i]) >= 0x80)
+                return false;
+        }
+        fields[count++] = line.substr(start, i - start);
+    }
+}
+
+// The first fields of a month line by the class library's tabulator rule, at
+// most limit of them; answers how many. They live until the next call.
+std::size_t SplitMonthLine(std::string_view line, std::size_t limit, TDelimitedFields& rule,
+                           TMonthFields& fields)
+{
+    std::size_t count = 0;
+    if (SplitPlainMonthLine(line, limit, fields, count))
+        return count;
+    rule.Split(line, limit);
+    for (count = 0; count < rule.Count(); ++count)
+        fields[count] = rule[count];
+    return count;
+}
+
+// The first fields of a data line of comma text, as many as a line needs.
+constexpr std::size_t DataFields = 9;
+
+// A data line as the export writes it: its first nine fields plain numbers,
+// integers for the first three, each ended by a comma or the end of the
+// line. Such a line has exactly the fields and numbers that the class
+// library's comma text and conversions find in it; false for any other line,
+// which then goes through them.
+bool ReadPlainLine(std::string_view line, Metpv3Format::TData& record)
+{
+    const char* p = line.data();
+    const char* const last = p + line.size();
+    // Behind the comma that ends a field; false when the field goes on.
+    const auto endOfField = [&]
+    {
+        if (p == last)
+            return true;
+        if (*p != ',')
+            return false;
+        ++p;
+        return true;
+    };
+    for (int* target : {&record.Month, &record.Day, &record.Hour})
+    {
+        const auto result = std::from_chars(p, last, *target);
+        if (result.ec != std::errc())
+            return false;
+        p = result.ptr;
+        if (!endOfField())
+            return false;
+    }
+    for (double& value : record.Values)
+    {
+        if (!PlainDecimal(p, last, value) || !endOfField())
+            return false;
+    }
+    return true;
+}
+
+// A data line through the class library's comma text and conversions.
+bool ReadLineByRule(std::string_view line, TDelimitedFields& rule, Metpv3Format::TData& record)
+{
+    rule.Split(line, DataFields);
+    if (rule.Count() < DataFields)
+        return false;
+    if (!TryStrToInt(AnsiString(rule[0]), record.Month) ||
+        !TryStrToInt(AnsiString(rule[1]), record.Day) ||
+        !TryStrToInt(AnsiString(rule[2]), record.Hour))
+        return false;
+    for (int i = 0; i < 6; ++i)
+    {
+        if (!ToFloat(rule[3 + i], record.Values[i]))
+            return false;
+    }
     return true;
 }
 
@@ -214,7 +302,8 @@ bool TFormat::Parse(std::string_view buffer)
     {
         // Here CR, LF and CR LF all end a line. Fields are read only as far
         // as a line needs them.
-        TDelimitedFields fields(TDelimitedRule{'\t', '"', false});
+        TDelimitedFields rule(TDelimitedRule{'\t', '"', false});
+        TMonthFields fields;
         std::string_view line;
 
         // The first line whose first field is "Jan", else the first line.
@@ -224,8 +313,7 @@ bool TFormat::Parse(std::string_view buffer)
             const TTextLines before = scan;
             if (!scan.Next(line))
                 break;
-            fields.Split(line, 1);
-            if (fields.Count() > 0 && fields[0] == "Jan")
+            if (SplitMonthLine(line, 1, rule, fields) > 0 && fields[0] == "Jan")
             {
                 start = before;
                 break;
@@ -237,8 +325,7 @@ bool TFormat::Parse(std::string_view buffer)
         {
             if (!lines.Next(line))
                 return false;
-            fields.Split(line, 7);
-            if (fields.Count() < 7)
+            if (SplitMonthLine(line, 7, rule, fields) < 7)
                 return false;
             std::array<double, 15>& values = Months[m - 1].Values;
             for (int column = 1; column <= 6; ++column)
@@ -256,8 +343,7 @@ bool TFormat::Parse(std::string_view buffer)
         {
             if (!lines.Next(line))
                 return false;
-            fields.Split(line, 8);
-            if (fields.Count() < 8)
+            if (SplitMonthLine(line, 8, rule, fields) < 8)
                 return false;
             std::array<double, 15>& values = Months[m - 1].Values;
             double total = 0.0;
@@ -311,7 +397,7 @@ bool TFormat::Parse(std::string_view buffer)
     std::size_t dataStart = std::string_view::npos;
     if (!Header.Parse(buffer, &dataStart) || dataStart == std::string_view::npos)
         return false;
-    return ReadData(buffer.substr(dataStart)) && !Records.empty();
+    return ReadData(buffer.substr(dataStart)) && Count > 0;
 }
 
 bool TFormat::ReadData(std::string_view lines)
@@ -321,7 +407,6 @@ bool TFormat::ReadData(std::string_view lines)
         TLineReader reader(lines);
         std::string_view line;
         TDelimitedFields rule(TDelimitedRule{',', '"', false});
-        std::vector<std::string_view> fields;
         TMeteoTime time;
         bool dated = false;
         int month = 0;
@@ -329,19 +414,9 @@ bool TFormat::ReadData(std::string_view lines)
         int dayStart = 0;
         while (reader.Next(line))
         {
-            CommaFields(line, rule, fields);
-            if (fields.size() < DataFields)
-                return false;
             TData record;
-            if (!TryStrToInt(AnsiString(fields[0]), record.Month) ||
-                !TryStrToInt(AnsiString(fields[1]), record.Day) ||
-                !TryStrToInt(AnsiString(fields[2]), record.Hour))
+            if (!ReadPlainLine(line, record) && !ReadLineByRule(line, rule, record))
                 return false;
-            for (int i = 0; i < 6; ++i)
-            {
-                if (!ToFloat(fields[3 + i], record.Values[i]))
-                    return false;
-            }
             if (record.Hour < 1 || record.Hour > 24)
                 return false;
             // Lines come a day at a time, so the date is converted once a day;
@@ -354,8 +429,15 @@ bool TFormat::ReadData(std::string_view lines)
                 day = record.Day;
                 dayStart = time.HourOfYear();
             }
-            // The first line for an hour stays.
-            Records.emplace_hint(Records.end(), dayStart + record.Hour - 1, record);
+            if (Records.empty())
+                Records.resize(HoursOfYear);
+            // The first line for an hour stays; a filed line has a month.
+            TData& slot = Records[dayStart + record.Hour - 1];
+            if (slot.Month == 0)
+            {
+                slot = record;
+                ++Count;
+            }
         }
         return true;
     }
@@ -365,16 +447,22 @@ bool TFormat::ReadData(std::string_view lines)
     }
 }
 
+const TData* TFormat::FindRecord(int hourOfYear) const noexcept
+{
+    if (hourOfYear < 0 || static_cast<std::size_t>(hourOfYear) >= Records.size())
+        return nullptr;
+    const TData& record = Records[hourOfYear];
+    return record.Month == 0 ? nullptr : &record;
+}
+
 std::unique_ptr<Tessivar::TTessiFormat> TFormat::Convert()
 {
     auto world = std::make_unique<Tessivar::TWorld>();
     world->SetSite(Header.GetName());
     world->SetCoordinate(Header.GetCoordinate());
 
-    // The hours come in the order of their keys, so the records are walked
-    // along with them.
+    // An hour without a line has the values 0.0 of an empty slot.
     static const TData Missing;
-    auto next = Records.begin();
     int key = 0;
     TMeteoTime time;
     time.Set(1970, 1, 1, 0);
@@ -393,10 +481,7 @@ std::unique_ptr<Tessivar::TTessiFormat> TFormat::Convert()
             double daySum = 0.0;
             for (int t = 0; t < 24; ++t, ++key)
             {
-                const TData* found = &Missing;
-                if (next != Records.end() && next->first == key)
-                    found = &(next++)->second;
-                const TData& record = *found;
+                const TData& record = Records.empty() ? Missing : Records[key];
                 const double temperature = record.Values[3];
                 temperatureSum += temperature;
                 minimum = t == 0 || temperature < minimum ? temperature : minimum;

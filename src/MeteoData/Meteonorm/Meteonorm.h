@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstddef>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +88,9 @@ private:
 namespace Metpv3Format
 {
 
+// The hours of the year 1970.
+inline constexpr int HoursOfYear = 8760;
+
 // One hour of the file; Hour counts 1 to 24.
 struct TData
 {
@@ -105,16 +107,22 @@ public:
     // The header, then every data line. False when the header's numbers could
     // not all be read, for a bad data line, and when there was no data line.
     bool Parse(std::string_view buffer);
-    // The data lines alone. Records inserted before a bad line stay.
+    // The data lines alone. Records filed before a bad line stay.
     bool ReadData(std::string_view lines);
     std::unique_ptr<::Meteo::Tessivar::TTessiFormat> Convert() override;
 
-    // By hour of the year 1970 from 0, the file's hour h at time h - 1.
-    const std::map<int, TData>& GetRecords() const noexcept { return Records; }
+    // The line filed under an hour of the year 1970 from 0, the file's hour h
+    // at time h - 1; nullptr when the file had none for it.
+    const TData* FindRecord(int hourOfYear) const noexcept;
+    // How many hours had a line.
+    int RecordCount() const noexcept { return Count; }
 
 private:
     THourlyHeader Header;
-    std::map<int, TData> Records;
+    // A slot per hour of the year, made at the first data line: the first
+    // line for the hour, or Month 0 while none came.
+    std::vector<TData> Records;
+    int Count = 0;
 };
 
 } // namespace Metpv3Format

@@ -102,6 +102,13 @@ const TKeyCase KeyCases[] = {
     {"NoFinalLineEnd", Line(12, 31, 24).substr(0, Line(12, 31, 24).size() - 1), true, 8759},
     {"QuotedAndBlanks", "\"1\", 2 ,3,1,2,3,4,5,6,extra\n", true, 26},
     {"QuotedWithoutBlanks", "\"1\",1,1,1,2,3,4,5,6\n", true, 0},
+    {"FurtherFieldsUnread", "1,1,2,1,2,3,4,5,6,7,\"x y\n", true, 1},
+    {"PointsSignsAndExponents", "1,01,2,+1,.5,2.,-4e0,5E+0,6.0e0\n", true, 1},
+    {"SignedIntegers", "+1,+1,+2,1,2,3,4,5,6\n", true, 1},
+    {"HexadecimalHour", "1,1,0x2,1,2,3,4,5,6\n", true, 1},
+    {"ValueUnderflow", "1,1,1,1e-400,2,3,4,5,6\n", true, 0},
+    {"NinthFieldRunsOn", "1,1,1,1,2,3,4,5,6x\n", false, 0},
+    {"ExponentWithoutDigits", "1,1,1,1e,2,3,4,5,6\n", false, 0},
     {"HourZero", Line(1, 1, 0), false, 0},
     {"Hour25", Line(1, 1, 25), false, 0},
     {"February29", Line(2, 29, 1), false, 0},
@@ -134,8 +141,8 @@ TEST_P(MeteonormHourlyKey, FilesAnHourUnderItsHourOfTheYear)
     ASSERT_EQ(reader.Parse(Head + c.Lines), c.Ok);
     if (c.Ok)
     {
-        ASSERT_EQ(reader.GetRecords().count(c.Key), 1u);
-        EXPECT_EQ(reader.GetRecords().at(c.Key).Values[5], 6.0);
+        ASSERT_NE(reader.FindRecord(c.Key), nullptr);
+        EXPECT_EQ(reader.FindRecord(c.Key)->Values[5], 6.0);
     }
 }
 
@@ -146,8 +153,9 @@ TEST(MeteonormHourly, TheFirstLineOfAnHourWins)
 {
     TFormat reader;
     ASSERT_TRUE(reader.Parse(Head + Line(1, 1, 5, 10.0) + Line(1, 1, 6) + Line(1, 1, 5, 20.0)));
-    ASSERT_EQ(reader.GetRecords().size(), 2u);
-    const auto& record = reader.GetRecords().at(4);
+    ASSERT_EQ(reader.RecordCount(), 2);
+    ASSERT_NE(reader.FindRecord(4), nullptr);
+    const auto& record = *reader.FindRecord(4);
     EXPECT_EQ(record.Month, 1);
     EXPECT_EQ(record.Day, 1);
     EXPECT_EQ(record.Hour, 5);
@@ -171,7 +179,7 @@ TEST(MeteonormHourly, AggregatesAYearIntoMonths)
 {
     TFormat reader;
     ASSERT_TRUE(reader.Parse(MeteonormHourlyYear()));
-    EXPECT_EQ(reader.GetRecords().size(), 8760u);
+    EXPECT_EQ(reader.RecordCount(), 8760);
     const TSeries series = Converted(reader);
     for (int m = 1; m <= 12; ++m)
     {
@@ -267,7 +275,7 @@ TEST(MeteonormHourly, ReadOpensThePathAsGiven)
     EXPECT_EQ(header.GetTimeZone(), 9.0);
     TFormat reader;
     ASSERT_TRUE(reader.Read(dir / "Kyoto-hour.dat"));
-    EXPECT_EQ(reader.GetRecords().size(), 8760u);
+    EXPECT_EQ(reader.RecordCount(), 8760);
 
     for (const std::string& path : {dir / "missing.dat", dir.Path()})
     {
