@@ -601,15 +601,16 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
         if (auto* validator = dynamic_cast<TQtInputValidator*>(const_cast<QValidator*>(line->validator())))
             validator->SetCharCase(box.CharCase());
         // Qt's own completer fills in the text as one types; ours only opens
-        // the list.
+        // the list. Qt's, which an editable box is given, is turned into ours
+        // rather than replaced: one completer fewer to build at start.
         QCompleter* completer = nullptr;
         if (box.AutoDropDown())
         {
-            completer = combo->findChild<QCompleter*>(QStringLiteral("listOpener"),
-                                                      Qt::FindDirectChildrenOnly);
+            completer = combo->findChild<QCompleter*>(QStringLiteral("listOpener"));
             if (completer == nullptr)
             {
-                completer = new QCompleter(combo->model(), combo);
+                completer = combo->completer() != nullptr ? combo->completer()
+                                                          : new QCompleter(combo->model(), combo);
                 completer->setObjectName(QStringLiteral("listOpener"));
                 completer->setCompletionMode(QCompleter::PopupCompletion);
                 completer->setCaseSensitivity(Qt::CaseInsensitive);

@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/ResString.h"
 #include "platform/qt/QtFormMirror.h"
+#include "platform/qt/QtStyle.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -117,6 +118,8 @@ void TQtWindowSystem::Initialize()
         return;
     argv_[0] = programName_.data();
     application_ = std::make_unique<QApplication>(argc_, argv_);
+    // Before any widget exists, so that none is polished twice.
+    QApplication::setStyle(new TQtStyle(QApplication::style()));
     // Closing the main form ends the loop, not Qt's count of windows.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own dialogs in the user's language, as the catalogue's texts are.
