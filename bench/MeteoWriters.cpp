@@ -406,9 +406,10 @@ void CompareSave(benchmark::State& state, bench_support::TComparison comparison,
 void CompareHourly(benchmark::State& state, bool sync)
 {
     bench_support::TComparison comparison(
-        "Hourly save", sync ? "a floor that syncs" : "a floor that does not sync", "1.5");
-    comparison.Note =
-        sync ? "the fair ratio once the save syncs" : "the fair ratio while the save does not sync";
+        "Hourly save", sync ? "a floor that syncs" : "a floor that does not sync", sync ? "1.5" : "");
+    // The save syncs, so only the synced floor does its work; the other shows what syncing costs.
+    comparison.Note = sync ? "the fair ratio: both sync the same files"
+                           : "what syncing costs: not a goal, the save syncs";
     CompareSave<THourly>(state, comparison, HourlyFloor, sync,
                          {"Hourly/1.CSV", "Vodiv_USER_Hourly.CSV"}, EmptyHourly);
 }
@@ -417,9 +418,9 @@ void CompareMonthly(benchmark::State& state, bool sync)
 {
     bench_support::TComparison comparison(
         "Monthly save", sync ? "a floor that syncs each file" : "a floor that does not sync",
-        "1.5");
-    comparison.Note = sync ? "the fair ratio once the save syncs each file after its append"
-                           : "the fair ratio while the save does not sync";
+        sync ? "1.5" : "");
+    comparison.Note = sync ? "the fair ratio: both sync each file after its append"
+                           : "what syncing costs: not a goal, the save syncs";
     CompareSave<TWorld>(state, comparison, MonthlyFloor, sync,
                         {"Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV",
                          "Nissha_USER.CSV", "Tempkaiki_USER.CSV", "Snow_USER.CSV", "Aneal_USER.CSV",
