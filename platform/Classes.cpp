@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -329,6 +330,20 @@ TStrings& TStrings::operator=(const TStrings& other)
         records_ = other.records_;
         blocks_ = other.blocks_;
         count_ = other.count_;
+        Changed();
+    }
+    return *this;
+}
+
+TStrings& TStrings::operator=(TStrings&& other)
+{
+    if (this != &other)
+    {
+        records_ = std::move(other.records_);
+        blocks_ = std::move(other.blocks_);
+        count_ = std::exchange(other.count_, 0);
+        other.records_.clear();
+        other.blocks_.clear();
         Changed();
     }
     return *this;

@@ -99,6 +99,10 @@ public:
     {
     }
     TStrings& operator=(const TStrings& other);
+    // Takes other's texts without copying them; other is left empty and
+    // unaware (its OnChange is not called). OnChange and the delimiter
+    // settings stay each list's own, as in a copy.
+    TStrings& operator=(TStrings&& other);
     virtual ~TStrings() = default;
 
     int Count() const noexcept { return static_cast<int>(count_); }

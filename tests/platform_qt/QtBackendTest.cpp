@@ -321,6 +321,41 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
     EXPECT_EQ(f.Log, std::vector<std::string>(4, "change Country FRA"));
 }
 
+// A long list stays the model's: the box shows each item at its position,
+// follows a changed item, opens its list scrolled to the chosen one, and a
+// pick from the list reaches the model.
+TEST(QtBackend, TheCountryBoxShowsAndPicksTheItemsOfALongList)
+{
+    TQtFixture f;
+    constexpr int Count = 100000;
+    TStringList names;
+    for (int i = 0; i < Count; ++i)
+        names.Add("COUNTRY " + std::to_string(i));
+    f.Country->Items() = std::move(names);
+    auto* combo = f.Widget<QComboBox>(f.Country);
+    ASSERT_EQ(combo->count(), Count);
+    EXPECT_EQ(combo->itemText(76543), "COUNTRY 76543");
+    f.Country->Items().Put(76543, "CHANGED");
+    EXPECT_EQ(combo->itemText(76543), "CHANGED");
+
+    f.Country->SetItemIndex(Count - 1);
+    EXPECT_EQ(combo->currentText(), QString("COUNTRY %1").arg(Count - 1));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, WaitLimitMs));
+    EXPECT_EQ(list->currentIndex().row(), Count - 1);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+
+    f.Log.clear();
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, WaitLimitMs));
+    EXPECT_EQ(f.Country->ItemIndex(), Count - 2);
+    EXPECT_EQ(f.Country->Text(), "COUNTRY " + std::to_string(Count - 2));
+    EXPECT_EQ(combo->currentText(), QString("COUNTRY %1").arg(Count - 2));
+    EXPECT_EQ(f.Log, std::vector<std::string>{"change Country COUNTRY " + std::to_string(Count - 2)});
+}
+
 TEST(QtBackend, UnderCp932ACharacterTheCodePageLacksIsRefusedAtInput)
 {
     ScopedCodePage cp932(TCodePage::Cp932);
