@@ -21,6 +21,11 @@ TCountryMap::TEntry TCountryMap::Append(std::string& names, std::string_view nam
 
 void TCountryMap::TBuilder::Add(std::string_view name, int code)
 {
+    if (ordered_ && !entries_.empty())
+    {
+        const TEntry& last = entries_.back();
+        ordered_ = std::string_view(names_).substr(last.Offset, last.Length) < name;
+    }
     entries_.push_back(Append(names_, name, code));
 }
 
@@ -28,35 +33,38 @@ TCountryMap TCountryMap::TBuilder::Finish() &&
 {
     const auto nameOf = [this](const TEntry& entry)
     { return std::string_view(names_).substr(entry.Offset, entry.Length); };
-    // Names lie in the buffer in the order they came, so the offset orders
-    // equal names by their line.
-    std::sort(entries_.begin(), entries_.end(),
-              [&](const TEntry& a, const TEntry& b)
-              {
-                  const int order = nameOf(a).compare(nameOf(b));
-                  return order != 0 ? order < 0 : a.Offset < b.Offset;
-              });
-    const auto kept = std::unique(entries_.begin(), entries_.end(),
-                                  [&](const TEntry& a, const TEntry& b)
-                                  { return nameOf(a) == nameOf(b); });
     TCountryMap map;
-    if (kept == entries_.end())
+    if (!ordered_)
     {
-        map.names_ = std::move(names_);
-        map.entries_ = std::move(entries_);
-        return map;
+        // Names lie in the buffer in the order they came, so the offset
+        // orders equal names by their line.
+        std::sort(entries_.begin(), entries_.end(),
+                  [&](const TEntry& a, const TEntry& b)
+                  {
+                      const int order = nameOf(a).compare(nameOf(b));
+                      return order != 0 ? order < 0 : a.Offset < b.Offset;
+                  });
+        const auto kept = std::unique(entries_.begin(), entries_.end(),
+                                      [&](const TEntry& a, const TEntry& b)
+                                      { return nameOf(a) == nameOf(b); });
+        if (kept != entries_.end())
+        {
+            // Names given more than once are held once: the buffer is built
+            // anew from the names kept, and the entries shrink to them.
+            entries_.erase(kept, entries_.end());
+            std::size_t bytes = 0;
+            for (const TEntry& entry : entries_)
+                bytes += entry.Length;
+            map.names_.reserve(bytes);
+            for (TEntry& entry : entries_)
+                entry = Append(map.names_, nameOf(entry), entry.Code);
+            std::string().swap(names_);
+            map.entries_.assign(entries_.begin(), entries_.end());
+            return map;
+        }
     }
-    // Names given more than once are held once: the buffer is built anew
-    // from the names kept, and the entries shrink to them.
-    entries_.erase(kept, entries_.end());
-    std::size_t bytes = 0;
-    for (const TEntry& entry : entries_)
-        bytes += entry.Length;
-    map.names_.reserve(bytes);
-    for (TEntry& entry : entries_)
-        entry = Append(map.names_, nameOf(entry), entry.Code);
-    std::string().swap(names_);
-    map.entries_.assign(entries_.begin(), entries_.end());
+    map.names_ = std::move(names_);
+    map.entries_ = std::move(entries_);
     return map;
 }
 

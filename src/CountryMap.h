@@ -61,6 +61,9 @@ public:
     private:
         std::string names_;
         std::vector<TEntry> entries_;
+        // Every name so far after the one before it, as in a list this
+        // program wrote: nothing to sort.
+        bool ordered_ = true;
     };
 
     TCountryMap() = default;

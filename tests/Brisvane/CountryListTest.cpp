@@ -282,6 +282,17 @@ TEST(CountryMap, AnswersAsTheOrderedMapOfItsNames)
     TMap map = build(3000, 0, oracle);
     ASSERT_EQ(entries(map), entries(oracle));
     EXPECT_EQ(map.Count(), oracle.size());
+    // A list in order, as this program writes it, and one whose last name
+    // comes again.
+    for (const bool repeat : {false, true})
+    {
+        TMap::TBuilder builder;
+        for (const auto& [name, code] : oracle)
+            builder.Add(name, code);
+        if (repeat)
+            builder.Add(oracle.rbegin()->first, -1);
+        EXPECT_EQ(entries(std::move(builder).Finish()), entries(oracle)) << repeat;
+    }
 
     for (int i = 0; i < 500; ++i)
     {
