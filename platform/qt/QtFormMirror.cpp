@@ -569,6 +569,7 @@ void TQtFormMirror::ApplyItems(TCustomComboBox& box, QWidget* widget)
     combo->setCurrentIndex(box.ItemIndex());
     if (combo->isEditable())
         combo->setEditText(ToQString(box.Text()));
+    SortCompletion(*combo);
 }
 
 void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
@@ -617,7 +618,18 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
         }
         if (combo->completer() != completer)
             combo->setCompleter(completer);
+        SortCompletion(*combo);
     }
+}
+
+void TQtFormMirror::SortCompletion(QComboBox& combo)
+{
+    QCompleter* completer = combo.completer();
+    auto* items = dynamic_cast<TQtItemsModel*>(combo.model());
+    if (completer == nullptr || items == nullptr)
+        return;
+    completer->setModelSorting(items->InCaseBlindOrder() ? QCompleter::CaseInsensitivelySortedModel
+                                                         : QCompleter::UnsortedModel);
 }
 
 void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)

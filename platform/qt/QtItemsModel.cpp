@@ -2,6 +2,9 @@
 
 #include "platform/qt/QtText.h"
 
+#include <string_view>
+#include <utility>
+
 TQtItemsModel::TQtItemsModel(const TStrings& items, QObject* parent)
     : QAbstractListModel(parent), items_(&items), rows_(items.Count())
 {
@@ -24,6 +27,7 @@ void TQtItemsModel::Reset()
 {
     beginResetModel();
     rows_ = items_ != nullptr ? items_->Count() : 0;
+    caseBlindOrder_.reset();
     endResetModel();
 }
 
@@ -32,5 +36,33 @@ void TQtItemsModel::Detach()
     beginResetModel();
     items_ = nullptr;
     rows_ = 0;
+    caseBlindOrder_.reset();
     endResetModel();
+}
+
+bool TQtItemsModel::InCaseBlindOrder() const
+{
+    if (!caseBlindOrder_)
+    {
+        // In one pass over the list, as Qt's binary search compares.
+        bool ordered = true;
+        if (items_ != nullptr)
+        {
+            QString previous;
+            bool first = true;
+            for (const std::string_view item : *items_)
+            {
+                QString text = ToQString(AnsiString(item));
+                if (!first && QString::compare(previous, text, Qt::CaseInsensitive) > 0)
+                {
+                    ordered = false;
+                    break;
+                }
+                previous = std::move(text);
+                first = false;
+            }
+        }
+        caseBlindOrder_ = ordered;
+    }
+    return *caseBlindOrder_;
 }

@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 
+#include <optional>
+
 class TQtItemsModel : public QAbstractListModel
 {
 public:
@@ -19,8 +21,14 @@ public:
     // The list is going: from now on the model is empty.
     void Detach();
 
+    // Whether the items run in the order of Qt's case-blind comparison, so
+    // that a completer may search them by halves instead of reading every
+    // item at every key. Found when first asked after a reset.
+    bool InCaseBlindOrder() const;
+
 private:
     const TStrings* items_;
     // The count of the last reset: what Qt was told.
     int rows_ = 0;
+    mutable std::optional<bool> caseBlindOrder_;
 };

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -322,24 +323,27 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
 }
 
 // A long list stays the model's: the box shows each item at its position,
-// follows a changed item, opens its list scrolled to the chosen one, and a
-// pick from the list reaches the model.
-TEST(QtBackend, TheCountryBoxShowsAndPicksTheItemsOfALongList)
+// follows a changed item, opens its list scrolled to the chosen one, a pick
+// from the list reaches the model, and typing completes from the whole list,
+// searched by halves while it is in order.
+TEST(QtBackend, TheCountryBoxShowsPicksAndCompletesTheItemsOfALongList)
 {
     TQtFixture f;
     constexpr int Count = 100000;
-    TStringList names;
+    std::vector<std::string> sorted;
     for (int i = 0; i < Count; ++i)
-        names.Add("COUNTRY " + std::to_string(i));
+        sorted.push_back("COUNTRY " + std::to_string(i));
+    std::sort(sorted.begin(), sorted.end());
+    TStringList names;
+    for (const std::string& name : sorted)
+        names.Add(name);
     f.Country->Items() = std::move(names);
     auto* combo = f.Widget<QComboBox>(f.Country);
     ASSERT_EQ(combo->count(), Count);
-    EXPECT_EQ(combo->itemText(76543), "COUNTRY 76543");
-    f.Country->Items().Put(76543, "CHANGED");
-    EXPECT_EQ(combo->itemText(76543), "CHANGED");
+    EXPECT_EQ(combo->itemText(76543).toStdString(), sorted[76543]);
 
     f.Country->SetItemIndex(Count - 1);
-    EXPECT_EQ(combo->currentText(), QString("COUNTRY %1").arg(Count - 1));
+    EXPECT_EQ(combo->currentText().toStdString(), sorted[Count - 1]);
     combo->showPopup();
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, WaitLimitMs));
@@ -351,9 +355,26 @@ TEST(QtBackend, TheCountryBoxShowsAndPicksTheItemsOfALongList)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, WaitLimitMs));
     EXPECT_EQ(f.Country->ItemIndex(), Count - 2);
-    EXPECT_EQ(f.Country->Text(), "COUNTRY " + std::to_string(Count - 2));
-    EXPECT_EQ(combo->currentText(), QString("COUNTRY %1").arg(Count - 2));
-    EXPECT_EQ(f.Log, std::vector<std::string>{"change Country COUNTRY " + std::to_string(Count - 2)});
+    EXPECT_EQ(f.Country->Text(), sorted[Count - 2]);
+    EXPECT_EQ(combo->currentText().toStdString(), sorted[Count - 2]);
+    EXPECT_EQ(f.Log, std::vector<std::string>{"change Country " + sorted[Count - 2]});
+
+    // In order, then out of order: the same completions either way.
+    QCompleter* completer = combo->completer();
+    ASSERT_NE(completer, nullptr);
+    for (const bool inOrder : {true, false})
+    {
+        SCOPED_TRACE(inOrder);
+        if (!inOrder)
+            f.Country->Items().Put(0, "COUNTRY 99999 LAST");
+        EXPECT_EQ(completer->modelSorting(), inOrder ? QCompleter::CaseInsensitivelySortedModel
+                                                     : QCompleter::UnsortedModel);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "country 9999");
+        EXPECT_EQ(f.Country->Text(), "COUNTRY 9999");
+        EXPECT_EQ(completer->completionCount(), inOrder ? 11 : 12);
+        EXPECT_EQ(completer->currentCompletion(), inOrder ? "COUNTRY 9999" : "COUNTRY 99999 LAST");
+    }
 }
 
 TEST(QtBackend, UnderCp932ACharacterTheCodePageLacksIsRefusedAtInput)
