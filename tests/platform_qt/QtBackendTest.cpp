@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/ResString.h"
 #include "platform/StdCtrls.h"
+#include "platform/qt/QtItemsModel.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "platform_qt/AnsweredBoxes.h"
@@ -374,6 +375,41 @@ TEST(QtBackend, TheCountryBoxShowsPicksAndCompletesTheItemsOfALongList)
         EXPECT_EQ(f.Country->Text(), "COUNTRY 9999");
         EXPECT_EQ(completer->completionCount(), inOrder ? 11 : 12);
         EXPECT_EQ(completer->currentCompletion(), inOrder ? "COUNTRY 9999" : "COUNTRY 99999 LAST");
+    }
+}
+
+// A list's order as Qt's completer compares its texts: capitals and small
+// letters alike, the characters between them and the letters beyond ASCII
+// where Qt puts them.
+TEST(QtBackend, TheItemsModelTellsWhetherItsListIsInCaseBlindOrder)
+{
+    const struct
+    {
+        std::vector<const char*> Items;
+        bool Ordered;
+    } cases[] = {
+        {{}, true},
+        {{"B"}, true},
+        {{"a", "B", "c"}, true},
+        {{"B", "a"}, false},
+        {{"A_", "AB"}, true}, // '_' comes before 'b'
+        {{"AB", "A_"}, false}, // in byte order only
+        {{"a", "A", "a"}, true},
+        {{"A", "AB", "A"}, false},
+        {{"~", "a"}, false},
+        {{"Z", "\xC3\x89"}, true},
+        {{"\xC3\x89", "\xC3\xA9", "\xC3\x89"}, true},
+        {{"\xC3\x89", "Z"}, false},
+        {{"\xC3\xA9T\xC3\x89", "\xC3\x89TE"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        TStringList items;
+        for (const char* item : c.Items)
+            items.Add(item);
+        SCOPED_TRACE(items.CommaText());
+        TQtItemsModel model(items, nullptr);
+        EXPECT_EQ(model.InCaseBlindOrder(), c.Ordered);
     }
 }
 
