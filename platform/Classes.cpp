@@ -408,6 +408,13 @@ int TStrings::Add(std::string_view text)
     return Count() - 1;
 }
 
+void TStrings::Reserve(std::size_t count, std::size_t textBytes)
+{
+    // Two bytes say the length of a text under 16 KiB.
+    records_.reserve(records_.size() + textBytes + 2 * count);
+    blocks_.reserve((count_ + count) / BlockSize + 1);
+}
+
 void TStrings::Insert(int index, const AnsiString& text)
 {
     if (index < 0 || index > Count())

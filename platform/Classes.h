@@ -112,6 +112,10 @@ public:
     void Put(int index, const AnsiString& text);
 
     int Add(std::string_view text);
+    // Room for count more texts of textBytes in all, so that a long list
+    // added text by text is not copied as it grows (nor leaves the copies
+    // behind in the heap).
+    void Reserve(std::size_t count, std::size_t textBytes);
     void Insert(int index, const AnsiString& text);
     void Delete(int index);
     void Clear();

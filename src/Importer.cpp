@@ -117,6 +117,10 @@ bool TImporter::ReadCountryList(const AnsiString& path)
 void TImporter::GetCountryNames(TStrings& list) const
 {
     TStringList names;
+    std::size_t bytes = 0;
+    for (const auto& [name, code] : Countries)
+        bytes += name.size();
+    names.Reserve(Countries.Count(), bytes);
     for (const auto& [name, code] : Countries)
         names.Add(name);
     // Moved, so that a long list is not held twice.
