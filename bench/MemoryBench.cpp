@@ -226,6 +226,21 @@ TResult CountryListRead(const std::string& folder)
     return Measure([&] { return importer.ReadCountryList(CountryFile(folder)); });
 }
 
+// As the main window starts: the list read, then its names put into the
+// country box's items (Qt's part not included).
+TResult CountryListReadAndListed(const std::string& folder)
+{
+    Meteo::Import::TImporter importer;
+    TStringList items;
+    return Measure(
+        [&]
+        {
+            const bool read = importer.ReadCountryList(CountryFile(folder));
+            importer.GetCountryNames(items);
+            return read && items.Count() > 0;
+        });
+}
+
 AnsiString WholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -322,6 +337,7 @@ std::vector<TCase> Cases()
     const std::size_t solarGisTitles = solarGisYear.find("Day;");
     const auto country = [](std::size_t i)
     { return "REPUBLIC OF COUNTRY " + std::to_string(i) + "," + std::to_string(i % 1000) + "\r\n"; };
+    const auto shortName = [](std::size_t i) { return "C" + std::to_string(i) + ",1\r\n"; };
 
     return {
         {"Meteonorm hourly header: column names of commas", Input(HourlyHeader, ",", "\n"),
@@ -417,11 +433,13 @@ std::vector<TCase> Cases()
         {"CountryList.dat: line feeds", Countries("\n"), CountryListRead},
         {"CountryList.dat: one line of commas", Countries(",", "\r\n"), CountryListRead},
         {"CountryList.dat: valid, names filling S", CountryLines(country), CountryListRead},
-        {"CountryList.dat: short names filling S",
-         CountryLines([](std::size_t i) { return "C" + std::to_string(i) + ",1\r\n"; }),
-         CountryListRead},
+        {"CountryList.dat: short names filling S", CountryLines(shortName), CountryListRead},
         {"CountryList.dat: 1,000,000 names", CountryLines(country, 1'000'000), CountryListRead,
          true},
+        {"CountryList.dat: 1,000,000 names, read and listed", CountryLines(country, 1'000'000),
+         CountryListReadAndListed, true},
+        {"CountryList.dat: short names filling S, read and listed", CountryLines(shortName),
+         CountryListReadAndListed},
 
         {"TStringList LoadFromFile: line feeds", Input("", "\n"),
          [](const std::string& folder)

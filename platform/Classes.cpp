@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -334,6 +335,20 @@ TStrings& TStrings::operator=(const TStrings& other)
     return *this;
 }
 
+TStrings& TStrings::operator=(TStrings&& other)
+{
+    if (this != &other)
+    {
+        records_ = std::move(other.records_);
+        blocks_ = std::move(other.blocks_);
+        count_ = std::exchange(other.count_, 0);
+        other.records_.clear();
+        other.blocks_.clear();
+        Changed();
+    }
+    return *this;
+}
+
 std::size_t TStrings::RecordAt(std::size_t index) const noexcept
 {
     std::size_t pos = blocks_[index / BlockSize];
@@ -391,6 +406,13 @@ int TStrings::Add(std::string_view text)
     ++count_;
     Changed();
     return Count() - 1;
+}
+
+void TStrings::Reserve(std::size_t count, std::size_t textBytes)
+{
+    // Two bytes say the length of a text under 16 KiB.
+    records_.reserve(records_.size() + textBytes + 2 * count);
+    blocks_.reserve((count_ + count) / BlockSize + 1);
 }
 
 void TStrings::Insert(int index, const AnsiString& text)

@@ -99,6 +99,10 @@ public:
     {
     }
     TStrings& operator=(const TStrings& other);
+    // Takes other's texts without copying them; other is left empty and
+    // unaware (its OnChange is not called). OnChange and the delimiter
+    // settings stay each list's own, as in a copy.
+    TStrings& operator=(TStrings&& other);
     virtual ~TStrings() = default;
 
     int Count() const noexcept { return static_cast<int>(count_); }
@@ -108,6 +112,10 @@ public:
     void Put(int index, const AnsiString& text);
 
     int Add(std::string_view text);
+    // Room for count more texts of textBytes in all, so that a long list
+    // added text by text is not copied as it grows (nor leaves the copies
+    // behind in the heap).
+    void Reserve(std::size_t count, std::size_t textBytes);
     void Insert(int index, const AnsiString& text);
     void Delete(int index);
     void Clear();

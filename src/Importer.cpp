@@ -36,11 +36,12 @@ bool ComposedFileExists(const AnsiString& path)
 
 // Quoted only where the strict reading rule would otherwise cut or unquote
 // the name, so that every other name stays byte for byte as typed.
-AnsiString CountryField(const AnsiString& name)
+void AppendCountryField(AnsiString& text, std::string_view name)
 {
-    if (name.find(',') != AnsiString::npos || (!name.empty() && name.front() == '"'))
-        return Tessivar::Enclose(Tessivar::EscapeQuotes(name));
-    return name;
+    if (name.find(',') != std::string_view::npos || (!name.empty() && name.front() == '"'))
+        text += Tessivar::Enclose(Tessivar::EscapeQuotes(AnsiString(name)));
+    else
+        text += name;
 }
 
 } // namespace
@@ -90,7 +91,7 @@ bool TImporter::ReadCountryList(const AnsiString& path)
     // The file is read in pieces and its lines and fields are views, so that
     // what the read holds is the map: a file of empty lines or of commas
     // costs no string per line or field.
-    std::map<AnsiString, int> countries;
+    TCountryMap::TBuilder countries;
     TDelimitedFields fields(TDelimitedRule{',', '"', true});
     const auto addLine = [&](std::string_view line) {
         fields.Split(line, 2);
@@ -102,31 +103,35 @@ bool TImporter::ReadCountryList(const AnsiString& path)
             return;
         // The first line that holds a name decides its code, read as the
         // class library reads an integer.
-        countries.try_emplace(AnsiString(fields[0]),
-                              fields.Count() > 1 ? StrToIntDef(AnsiString(fields[1]), 0) : 0);
+        countries.Add(fields[0], fields.Count() > 1 ? StrToIntDef(AnsiString(fields[1]), 0) : 0);
     };
     TPieceLines lines;
     if (ReadFileInPieces(*fsPath, [&](std::string_view piece) { lines.Feed(piece, addLine); }) !=
         TReadStatus::Ok)
         return false;
     lines.Finish(addLine);
-    Countries = std::move(countries);
+    Countries = std::move(countries).Finish();
     return true;
 }
 
 void TImporter::GetCountryNames(TStrings& list) const
 {
     TStringList names;
+    std::size_t bytes = 0;
+    for (const auto& [name, code] : Countries)
+        bytes += name.size();
+    names.Reserve(Countries.Count(), bytes);
     for (const auto& [name, code] : Countries)
         names.Add(name);
-    list.Assign(names);
+    // Moved, so that a long list is not held twice.
+    list = std::move(names);
 }
 
 void TImporter::AddCountry(const AnsiString& name)
 {
     if (name.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos)
         return;
-    Countries.emplace(name, 0);
+    Countries.Add(name, 0);
 }
 
 void TImporter::SaveCountryList()
@@ -146,10 +151,10 @@ void TImporter::SaveCountryList()
     TFolderLock lock;
     if (lock.Acquire(*folder) != 0)
         return;
-    std::map<AnsiString, int> ours = Countries;
+    TCountryMap ours = Countries;
     if (PathExists(*fsPath) && !ReadCountryList(path))
         return; // never written over a list that cannot be read
-    Countries.merge(ours);
+    Countries.Merge(ours);
     WriteCountryList(path);
 }
 
@@ -161,7 +166,7 @@ void TImporter::WriteCountryList(const AnsiString& path) const
     AnsiString text;
     for (const auto& [name, code] : Countries)
     {
-        text += CountryField(name);
+        AppendCountryField(text, name);
         text += ',';
         text += IntToStr(code);
         text += "\r\n";

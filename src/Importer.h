@@ -2,13 +2,13 @@
 // The import driver behind Brisvane's main window: the site being imported,
 // the list of known countries, and the road from a weather file into the
 // user weather database. It shows nothing; every operation answers yes or no.
+#include "CountryMap.h"
 #include "MeteoData/Format.h"
 #include "MeteoData/Header.h"
 #include "MeteoData/Location.h"
 #include "MeteoData/MeteoFormat.h"
 #include "platform/CodePage.h"
 
-#include <map>
 #include <memory>
 
 class TStrings;
@@ -50,7 +50,7 @@ public:
     Location::TLocation Location;
     // Byte order of the names; the code is only carried from the file back
     // into the file.
-    std::map<AnsiString, int> Countries;
+    TCountryMap Countries;
 
     // From the Meteo folder's "CountryList.dat" when that exists, else from
     // the program folder's. A Meteo-folder copy that exists but cannot be

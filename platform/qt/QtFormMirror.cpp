@@ -1,6 +1,7 @@
 #include "platform/qt/QtFormMirror.h"
 
 #include "platform/ComCtrls.h"
+#include "platform/qt/QtItemsModel.h"
 #include "platform/qt/QtLayout.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,7 +30,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
 
 namespace
 {
@@ -293,7 +294,13 @@ QWidget* TQtFormMirror::MakeWidget(TControl& control, QWidget* parentWidget)
     if (auto* box = dynamic_cast<TCustomComboBox*>(&control))
     {
         auto* widget = new QComboBox(parentWidget);
-        // The list's contents never widen the box beyond its design.
+        widget->setModel(new TQtItemsModel(box->Items(), widget));
+        // One item's size stands for all: laying out the list (at every font
+        // change, too) measures no text.
+        if (auto* list = qobject_cast<QListView*>(widget->view()))
+            list->setUniformItemSizes(true);
+        // The list's contents never widen the box beyond its design, and its
+        // size hint measures none of them.
         widget->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         widget->setMinimumContentsLength(0);
         widget->setInsertPolicy(QComboBox::NoInsert);
@@ -555,30 +562,18 @@ void TQtFormMirror::ApplyGeometry(TControl& control, QWidget* widget)
 void TQtFormMirror::ApplyItems(TCustomComboBox& box, QWidget* widget)
 {
     auto* combo = static_cast<QComboBox*>(widget);
-    QStringList items;
-    items.reserve(box.Items().Count());
-    for (const std::string_view item : box.Items())
-        items.push_back(ToQString(AnsiString(item)));
     QSignalBlocker blocker(combo);
     std::optional<QSignalBlocker> lineBlocker;
     if (combo->lineEdit() != nullptr)
         lineBlocker.emplace(combo->lineEdit());
-    QStringList shown;
-    for (int i = 0; i < combo->count(); ++i)
-        shown.push_back(combo->itemText(i));
-    // A list refilled item by item grows by one at a time.
-    if (items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown)
-        combo->addItem(items.back());
-    else if (items != shown)
-    {
-        combo->clear();
-        combo->addItems(items);
-    }
-    // Adding to an empty list selects the first item, clearing empties the
-    // edit: both are the model's to say.
+    if (auto* items = dynamic_cast<TQtItemsModel*>(combo->model()))
+        items->Reset();
+    // The reset selects the first item and empties the edit: both are the
+    // model's to say.
     combo->setCurrentIndex(box.ItemIndex());
     if (combo->isEditable())
         combo->setEditText(ToQString(box.Text()));
+    SortCompletion(*combo);
 }
 
 void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
@@ -612,6 +607,15 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
                 completer = combo->completer() != nullptr ? combo->completer()
                                                           : new QCompleter(combo->model(), combo);
                 completer->setObjectName(QStringLiteral("listOpener"));
+                // Qt's own popup, but with one item's size standing for all,
+                // so that a prefix that a million names share opens it at once.
+                auto* popup = new QListView;
+                popup->setUniformItemSizes(true);
+                popup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+                popup->setSelectionMode(QAbstractItemView::SingleSelection);
+                completer->setPopup(popup);
                 completer->setCompletionMode(QCompleter::PopupCompletion);
                 completer->setCaseSensitivity(Qt::CaseInsensitive);
                 completer->setFilterMode(Qt::MatchStartsWith);
@@ -619,7 +623,18 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
         }
         if (combo->completer() != completer)
             combo->setCompleter(completer);
+        SortCompletion(*combo);
     }
+}
+
+void TQtFormMirror::SortCompletion(QComboBox& combo)
+{
+    QCompleter* completer = combo.completer();
+    auto* items = dynamic_cast<TQtItemsModel*>(combo.model());
+    if (completer == nullptr || items == nullptr)
+        return;
+    completer->setModelSorting(items->InCaseBlindOrder() ? QCompleter::CaseInsensitivelySortedModel
+                                                         : QCompleter::UnsortedModel);
 }
 
 void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)
@@ -838,6 +853,13 @@ void TQtFormMirror::ControlDestroying(TControl& control)
     controls_.erase(widget);
     if (widget != nullptr)
         QObject::disconnect(widget, nullptr, this, nullptr);
+    // A combo box's items are gone with the control's own part: its list must
+    // not be asked for them again.
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+    {
+        if (auto* items = dynamic_cast<TQtItemsModel*>(combo->model()))
+            items->Detach();
+    }
     delete widget;
 }
 

@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <QWidget>
 
+class QComboBox;
 class QMimeData;
 
 #include <map>
@@ -91,6 +92,8 @@ private:
     void ApplyText(TControl& control, QWidget* widget);
     void ApplyGeometry(TControl& control, QWidget* widget);
     void ApplyItems(TCustomComboBox& box, QWidget* widget);
+    // The completer searches a list in its order by halves.
+    static void SortCompletion(QComboBox& combo);
     void ApplyInput(TControl& control, QWidget* widget);
     void ApplyHint(const TControl& control, QWidget* widget);
     // Stops every link with the model but that of dying.

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -28,7 +32,7 @@ using testing_support::WriteFile;
 namespace
 {
 
-using TMap = std::map<AnsiString, int>;
+using TMap = Meteo::Import::TCountryMap;
 
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
@@ -99,8 +103,7 @@ TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
     for (const Case& c : cases)
     {
         const AnsiString name(c.Line, 1);
-        ASSERT_EQ(importer.Countries.count(name), 1u) << c.Line;
-        EXPECT_EQ(importer.Countries.at(name), c.Code) << c.Line;
+        EXPECT_EQ(importer.Countries.Find(name), std::optional<int>(c.Code)) << c.Line;
     }
 
     // Written back in decimal.
@@ -175,7 +178,7 @@ TEST(CountryListWrite, NamesRoundTripAndOnlyCommasAndLeadingQuotesAreQuoted)
     TImporter importer;
     AnsiString expected;
     for (const Case& c : cases)
-        importer.Countries.emplace(c.Name, 0);
+        importer.Countries.Add(c.Name, 0);
     for (const auto& [name, code] : importer.Countries)
     {
         for (const Case& c : cases)
@@ -231,9 +234,82 @@ TEST(CountryListWrite, ReplacesTheWholeFile)
     EXPECT_EQ(ReadFile(dir / "CountryList.dat"), "NEW,0\r\n");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"CountryList.dat"});
 
-    importer.Countries.clear();
+    importer.Countries.Clear();
     importer.WriteCountryList(dir / "CountryList.dat");
     EXPECT_EQ(ReadFile(dir / "CountryList.dat"), "");
+}
+
+// The compact map against the ordered map it stands for: built from names
+// that repeat, share prefixes and hold bytes of any value, grown one name at
+// a time, and merged with another, it answers the same in the same order.
+TEST(CountryMap, AnswersAsTheOrderedMapOfItsNames)
+{
+    using TOracle = std::map<std::string, int>;
+    const auto entries = [](const auto& map)
+    {
+        std::vector<std::pair<std::string, int>> all;
+        for (const auto& [name, code] : map)
+            all.emplace_back(std::string(name), code);
+        return all;
+    };
+    // Short names over a few bytes, so that repeats and prefixes are many.
+    unsigned state = 12345;
+    const auto nextName = [&]
+    {
+        static const char bytes[] = {'A', 'B', 'a', ' ', ',', '\x81', '\xFF', '\0'};
+        state = state * 1103515245u + 12345u;
+        std::string name;
+        for (unsigned length = (state >> 16) % 5; length > 0; --length)
+        {
+            state = state * 1103515245u + 12345u;
+            name += bytes[(state >> 16) % sizeof bytes];
+        }
+        return name;
+    };
+    const auto build = [&](int count, int firstCode, TOracle& oracle)
+    {
+        TMap::TBuilder builder;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = nextName();
+            builder.Add(name, firstCode + i);
+            oracle.try_emplace(name, firstCode + i);
+        }
+        return std::move(builder).Finish();
+    };
+
+    TOracle oracle;
+    TMap map = build(3000, 0, oracle);
+    ASSERT_EQ(entries(map), entries(oracle));
+    EXPECT_EQ(map.Count(), oracle.size());
+    // A list in order, as this program writes it, and one whose last name
+    // comes again.
+    for (const bool repeat : {false, true})
+    {
+        TMap::TBuilder builder;
+        for (const auto& [name, code] : oracle)
+            builder.Add(name, code);
+        if (repeat)
+            builder.Add(oracle.rbegin()->first, -1);
+        EXPECT_EQ(entries(std::move(builder).Finish()), entries(oracle)) << repeat;
+    }
+
+    for (int i = 0; i < 500; ++i)
+    {
+        const std::string name = nextName() + "x";
+        const auto known = oracle.find(name);
+        EXPECT_EQ(map.Find(name), known == oracle.end() ? std::nullopt : std::optional<int>(known->second));
+        EXPECT_EQ(map.Add(name, -i), oracle.try_emplace(name, -i).second);
+    }
+    ASSERT_EQ(entries(map), entries(oracle));
+
+    TOracle otherOracle;
+    const TMap other = build(800, 100000, otherOracle);
+    const auto otherBefore = entries(other);
+    map.Merge(other);
+    oracle.merge(otherOracle);
+    EXPECT_EQ(entries(map), entries(oracle));
+    EXPECT_EQ(entries(other), otherBefore);
 }
 
 TEST(CountryList, AddCountryKeepsAnExistingCodeAndRefusesLineBreaks)
@@ -261,7 +337,7 @@ TEST(CountryList, GetCountryNamesReplacesTheListInMapOrder)
     EXPECT_EQ(list.Items(), (std::vector<AnsiString>{"FRANCE", "JAPAN", "SPAIN"}));
     EXPECT_GE(changes, 1);
 
-    importer.Countries.clear();
+    importer.Countries.Clear();
     importer.GetCountryNames(list);
     EXPECT_EQ(list.Count(), 0);
 }
@@ -281,7 +357,7 @@ protected:
 TEST_F(CountryListCopies, NoCopyAnywhereGivesAnEmptyMapAndTheFirstSaveWritesTheTypedCountry)
 {
     EXPECT_FALSE(importer.LoadCountryList());
-    EXPECT_TRUE(importer.Countries.empty());
+    EXPECT_TRUE(importer.Countries.Empty());
     EXPECT_TRUE(std::filesystem::is_directory(folders.Meteo()));
 
     importer.AddCountry("JAPAN");
@@ -314,7 +390,7 @@ TEST_F(CountryListCopies, AnEmptyMeteoCopyStillWinsOverTheProgramCopy)
     WriteFile(MeteoCopy(), "");
     WriteFile(ProgramCopy(), "JAPAN,81\r\n");
     EXPECT_TRUE(importer.LoadCountryList());
-    EXPECT_TRUE(importer.Countries.empty());
+    EXPECT_TRUE(importer.Countries.Empty());
 }
 
 TEST_F(CountryListCopies, AnUnreadableMeteoCopyIsNeitherReplacedByTheProgramCopyNorOverwritten)
@@ -325,7 +401,7 @@ TEST_F(CountryListCopies, AnUnreadableMeteoCopyIsNeitherReplacedByTheProgramCopy
     const auto before = std::filesystem::last_write_time(MeteoCopy());
 
     EXPECT_FALSE(importer.LoadCountryList());
-    EXPECT_TRUE(importer.Countries.empty());
+    EXPECT_TRUE(importer.Countries.Empty());
 
     for (int click = 0; click < 2; ++click)
     {
@@ -433,8 +509,9 @@ TEST_F(CountryListCopies, AMeteoCopyThatIsAFolderLetsTheProgramCopyBeReadAndIsKe
     EXPECT_TRUE(std::filesystem::is_directory(MeteoCopy()));
 }
 
-// A few MiB of line ends or of commas are read within four times their size
-// and 16 MiB: lines and fields are not kept as strings, nor the whole file.
+// A few MiB of line ends, of commas or of short names are read within four
+// times their size and 16 MiB: lines and fields are not kept as strings, nor
+// the whole file, and a name costs little more than its bytes.
 TEST(CountryListRead, HostileFilesReadWithinTheirSize)
 {
     if (!testing_support::AddressSpaceLimitWorks())
@@ -463,6 +540,25 @@ TEST(CountryListRead, HostileFilesReadWithinTheirSize)
                                                 }),
                   true);
     }
+
+    std::string names;
+    int count = 0;
+    while (names.size() < 2 * Size)
+        names += "C" + std::to_string(count++) + ",1\r\n";
+    TempDir dir;
+    WriteFile(dir / "CountryList.dat", names);
+    EXPECT_EQ(testing_support::AnswerWithin(
+                  testing_support::ReadBudget(names.size()),
+                  [&]
+                  {
+                      TImporter importer;
+                      return importer.ReadCountryList(dir / "CountryList.dat") &&
+                             importer.Countries.Count() == static_cast<std::size_t>(count) &&
+                             importer.Countries.Find("C0") == 1 &&
+                             importer.Countries.Find("C" + std::to_string(count - 1)) == 1;
+                  }),
+              true)
+        << count << " short names";
 }
 
 } // namespace

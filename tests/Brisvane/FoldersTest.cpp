@@ -86,7 +86,7 @@ TEST_F(NoDocumentsFolder, NoFolderIsNamedOrCreated)
 
     WriteFile(folders.Program() + "/CountryList.dat", "FRANCE,33\r\n");
     EXPECT_TRUE(importer.LoadCountryList());
-    EXPECT_EQ(importer.Countries, (std::map<AnsiString, int>{{"FRANCE", 33}}));
+    EXPECT_EQ(importer.Countries, (Meteo::Import::TCountryMap{{"FRANCE", 33}}));
 
     importer.AddCountry("JAPAN");
     importer.SaveCountryList();

@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/ResString.h"
 #include "platform/StdCtrls.h"
+#include "platform/qt/QtItemsModel.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "platform_qt/AnsweredBoxes.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,6 +321,96 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
     EXPECT_EQ(combo->currentText(), "FRA");
     EXPECT_EQ(f.Country->ItemIndex(), 0);
     EXPECT_EQ(f.Log, std::vector<std::string>(4, "change Country FRA"));
+}
+
+// A long list stays the model's: the box shows each item at its position,
+// follows a changed item, opens its list scrolled to the chosen one, a pick
+// from the list reaches the model, and typing completes from the whole list,
+// searched by halves while it is in order.
+TEST(QtBackend, TheCountryBoxShowsPicksAndCompletesTheItemsOfALongList)
+{
+    TQtFixture f;
+    constexpr int Count = 100000;
+    std::vector<std::string> sorted;
+    for (int i = 0; i < Count; ++i)
+        sorted.push_back("COUNTRY " + std::to_string(i));
+    std::sort(sorted.begin(), sorted.end());
+    TStringList names;
+    for (const std::string& name : sorted)
+        names.Add(name);
+    f.Country->Items() = std::move(names);
+    auto* combo = f.Widget<QComboBox>(f.Country);
+    ASSERT_EQ(combo->count(), Count);
+    EXPECT_EQ(combo->itemText(76543).toStdString(), sorted[76543]);
+
+    f.Country->SetItemIndex(Count - 1);
+    EXPECT_EQ(combo->currentText().toStdString(), sorted[Count - 1]);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, WaitLimitMs));
+    EXPECT_EQ(list->currentIndex().row(), Count - 1);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+
+    f.Log.clear();
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, WaitLimitMs));
+    EXPECT_EQ(f.Country->ItemIndex(), Count - 2);
+    EXPECT_EQ(f.Country->Text(), sorted[Count - 2]);
+    EXPECT_EQ(combo->currentText().toStdString(), sorted[Count - 2]);
+    EXPECT_EQ(f.Log, std::vector<std::string>{"change Country " + sorted[Count - 2]});
+
+    // In order, then out of order: the same completions either way.
+    QCompleter* completer = combo->completer();
+    ASSERT_NE(completer, nullptr);
+    for (const bool inOrder : {true, false})
+    {
+        SCOPED_TRACE(inOrder);
+        if (!inOrder)
+            f.Country->Items().Put(0, "COUNTRY 99999 LAST");
+        EXPECT_EQ(completer->modelSorting(), inOrder ? QCompleter::CaseInsensitivelySortedModel
+                                                     : QCompleter::UnsortedModel);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "country 9999");
+        EXPECT_EQ(f.Country->Text(), "COUNTRY 9999");
+        EXPECT_EQ(completer->completionCount(), inOrder ? 11 : 12);
+        EXPECT_EQ(completer->currentCompletion(), inOrder ? "COUNTRY 9999" : "COUNTRY 99999 LAST");
+    }
+}
+
+// A list's order as Qt's completer compares its texts: capitals and small
+// letters alike, the characters between them and the letters beyond ASCII
+// where Qt puts them.
+TEST(QtBackend, TheItemsModelTellsWhetherItsListIsInCaseBlindOrder)
+{
+    const struct
+    {
+        std::vector<const char*> Items;
+        bool Ordered;
+    } cases[] = {
+        {{}, true},
+        {{"B"}, true},
+        {{"a", "B", "c"}, true},
+        {{"B", "a"}, false},
+        {{"A_", "AB"}, true}, // '_' comes before 'b'
+        {{"AB", "A_"}, false}, // in byte order only
+        {{"a", "A", "a"}, true},
+        {{"A", "AB", "A"}, false},
+        {{"~", "a"}, false},
+        {{"Z", "\xC3\x89"}, true},
+        {{"\xC3\x89", "\xC3\xA9", "\xC3\x89"}, true},
+        {{"\xC3\x89", "Z"}, false},
+        {{"\xC3\xA9T\xC3\x89", "\xC3\x89TE"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        TStringList items;
+        for (const char* item : c.Items)
+            items.Add(item);
+        SCOPED_TRACE(items.CommaText());
+        TQtItemsModel model(items, nullptr);
+        EXPECT_EQ(model.InCaseBlindOrder(), c.Ordered);
+    }
 }
 
 TEST(QtBackend, UnderCp932ACharacterTheCodePageLacksIsRefusedAtInput)
