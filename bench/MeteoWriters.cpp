@@ -13,8 +13,8 @@
 //
 // Monthly save: one line appended to each of the eight files, which exist
 // after the first call. Its floors open each file for appending and write its
-// line; the synced one also syncs each file after its append and the Meteo
-// folder when a file was created in it.
+// line; the synced one then syncs each file, once all eight lines are
+// written as the save does, and the Meteo folder when a file was created in it.
 #include "Importer.h"
 #include "fixtures/ReaderFixtures.h"
 #include "MeteoData/Tessivar/Hourly.h"
@@ -216,10 +216,9 @@ void SyncFolder(const std::string& path)
     ::close(fd);
 }
 
-// Writes bytes into the file at path opened with flags, synced when asked;
-// created tells whether the file was new.
-void Write(const std::string& path, const std::string& bytes, int flags, bool sync,
-           bool* created = nullptr)
+// Writes bytes into the file at path opened with flags and answers its
+// descriptor, still open; created tells whether the file was new.
+int WriteOpen(const std::string& path, const std::string& bytes, int flags, bool* created)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
     if (fd < 0 && errno == ENOENT)
@@ -230,6 +229,14 @@ void Write(const std::string& path, const std::string& bytes, int flags, bool sy
     }
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         std::abort();
+    return fd;
+}
+
+// The same, synced when asked, and closed.
+void Write(const std::string& path, const std::string& bytes, int flags, bool sync,
+           bool* created = nullptr)
+{
+    const int fd = WriteOpen(path, bytes, flags, created);
     if (sync)
         Sync(fd);
     ::close(fd);
@@ -325,6 +332,7 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
                                  "Nissha_USER.CSV",      "Tempkaiki_USER.CSV", "Snow_USER.CSV",
                                  "Aneal_USER.CSV"};
     bool created = false;
+    int fds[8];
     for (std::size_t k = 0; k < 7; ++k)
     {
         std::string line = site;
@@ -336,14 +344,21 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
             Append(text, value, std::chars_format::fixed, 2);
             line += ',' + Field(text, CommaTextQuote);
         }
-        Write(meteo + names[k], line + "\r\n", O_APPEND, sync, &created);
+        fds[k] = WriteOpen(meteo + names[k], line + "\r\n", O_APPEND, &created);
     }
     std::string line;
     Append(line, record.Code);
     line += ',' + site + ',' + Field(record.Country, CommaTextQuote) + ',';
     Append(line, record.Region);
     line += ',' + position + "\r\n";
-    Write(meteo + "Vodiv_USER.CSV", line, O_APPEND, sync, &created);
+    fds[7] = WriteOpen(meteo + "Vodiv_USER.CSV", line, O_APPEND, &created);
+    // As the save does: every line written first, then each file synced.
+    for (const int fd : fds)
+    {
+        if (sync)
+            Sync(fd);
+        ::close(fd);
+    }
     if (created && sync)
         SyncFolder(meteo);
 }
@@ -419,7 +434,7 @@ void CompareMonthly(benchmark::State& state, bool sync)
     bench_support::TComparison comparison(
         "Monthly save", sync ? "a floor that syncs each file" : "a floor that does not sync",
         sync ? "1.5" : "");
-    comparison.Note = sync ? "the fair ratio: both sync each file after its append"
+    comparison.Note = sync ? "the fair ratio: both write the eight lines, then sync each file"
                            : "what syncing costs: not a goal, the save syncs";
     CompareSave<TWorld>(state, comparison, MonthlyFloor, sync,
                         {"Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV",
