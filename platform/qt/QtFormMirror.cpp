@@ -601,11 +601,16 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
         QCompleter* completer = nullptr;
         if (box.AutoDropDown())
         {
-            completer = combo->findChild<QCompleter*>(QStringLiteral("listOpener"));
+            // Only the combo's own child: a line edit that left the box on a
+            // style change still holds one until its deferred delete.
+            completer = combo->findChild<QCompleter*>(QStringLiteral("listOpener"),
+                                                      Qt::FindDirectChildrenOnly);
             if (completer == nullptr)
             {
                 completer = combo->completer() != nullptr ? combo->completer()
                                                           : new QCompleter(combo->model(), combo);
+                // Qt's hangs under the line edit; the box keeps ours.
+                completer->setParent(combo);
                 completer->setObjectName(QStringLiteral("listOpener"));
                 // Qt's own popup, but with one item's size standing for all,
                 // so that a prefix that a million names share opens it at once.

@@ -323,6 +323,23 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
     EXPECT_EQ(f.Log, std::vector<std::string>(4, "change Country FRA"));
 }
 
+TEST(QtBackend, TheCountryBoxStillOpensItsListAfterItsStyleGoesAndComesBack)
+{
+    TQtFixture f;
+    // Both changes in one turn: the line edit that left still lives until
+    // its deferred delete, and must not take the list opener with it.
+    f.Country->SetStyle(csDropDownList);
+    f.Country->SetStyle(csDropDown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* combo = f.Widget<QComboBox>(f.Country);
+    ASSERT_TRUE(combo->isEditable());
+    ASSERT_NE(combo->completer(), nullptr);
+    f.ClickInto(f.Country);
+    QTest::keyClicks(combo->lineEdit(), "f");
+    EXPECT_TRUE(combo->completer()->popup()->isVisible());
+    EXPECT_EQ(f.Country->Text(), "F");
+}
+
 // A long list stays the model's: the box shows each item at its position,
 // follows a changed item, opens its list scrolled to the chosen one, a pick
 // from the list reaches the model, and typing completes from the whole list,
