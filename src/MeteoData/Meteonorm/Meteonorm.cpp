@@ -8,6 +8,7 @@
 #include "platform/DateUtils.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <locale>
@@ -397,7 +398,8 @@ bool TFormat::Parse(std::string_view buffer)
     std::size_t dataStart = std::string_view::npos;
     if (!Header.Parse(buffer, &dataStart) || dataStart == std::string_view::npos)
         return false;
-    return ReadData(buffer.substr(dataStart)) && Count > 0;
+    // The slots are made with the first line filed.
+    return ReadData(buffer.substr(dataStart)) && !Records.empty();
 }
 
 bool TFormat::ReadData(std::string_view lines)
@@ -434,10 +436,7 @@ bool TFormat::ReadData(std::string_view lines)
             // The first line for an hour stays; a filed line has a month.
             TData& slot = Records[dayStart + record.Hour - 1];
             if (slot.Month == 0)
-            {
                 slot = record;
-                ++Count;
-            }
         }
         return true;
     }
@@ -453,6 +452,12 @@ const TData* TFormat::FindRecord(int hourOfYear) const noexcept
         return nullptr;
     const TData& record = Records[hourOfYear];
     return record.Month == 0 ? nullptr : &record;
+}
+
+int TFormat::RecordCount() const noexcept
+{
+    return static_cast<int>(std::count_if(Records.begin(), Records.end(),
+                                          [](const TData& record) { return record.Month != 0; }));
 }
 
 std::unique_ptr<Tessivar::TTessiFormat> TFormat::Convert()

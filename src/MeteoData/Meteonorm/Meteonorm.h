@@ -115,14 +115,13 @@ public:
     // at time h - 1; nullptr when the file had none for it.
     const TData* FindRecord(int hourOfYear) const noexcept;
     // How many hours had a line.
-    int RecordCount() const noexcept { return Count; }
+    int RecordCount() const noexcept;
 
 private:
     THourlyHeader Header;
     // A slot per hour of the year, made at the first data line: the first
     // line for the hour, or Month 0 while none came.
     std::vector<TData> Records;
-    int Count = 0;
 };
 
 } // namespace Metpv3Format

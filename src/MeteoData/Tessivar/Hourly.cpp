@@ -18,9 +18,6 @@ namespace Meteo::Tessivar
 namespace
 {
 
-// An index of this size would describe millions of sites.
-constexpr std::size_t IndexLimit = MaxFileRead;
-
 // The line count of text fed in pieces: every line feed, and a last line
 // without one.
 class TLineCount
@@ -192,7 +189,7 @@ int CountLines(const AnsiString& path)
     TFileHandle file;
     TLineCount count;
     if (file.Open(*fsPath, TOpenMode::Read) != 0 ||
-        file.ReadChunks(IndexLimit, [&count](std::string_view chunk) { count.Add(chunk); }) != 0)
+        file.ReadChunks(MaxFileRead, [&count](std::string_view chunk) { count.Add(chunk); }) != 0)
         return 0;
     return count.Lines();
 }
