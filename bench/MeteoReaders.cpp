@@ -257,11 +257,9 @@ std::unique_ptr<THourlyRecord> HourlyFloor(const std::string& path, const TColum
     while (NextLine(rest, line) && solarGis && !line.empty() && line.front() == '#')
     {
     }
-    std::vector<TSix> values;
-    if (!ReadYear(rest, columns, values))
-        return nullptr;
     auto record = std::make_unique<THourlyRecord>();
-    record->Values = values;
+    if (!ReadYear(rest, columns, record->Values))
+        return nullptr;
     return record;
 }
 
