@@ -104,6 +104,18 @@ const TYearFile& MeteonormHourlyFile()
     static const TYearFile file("hourly.dat", reader_test::MeteonormHourlyYear());
     return file;
 }
+const TYearFile& MeteonormQuotedFile()
+{
+    static const TYearFile file(
+        "quoted.dat", reader_test::MeteonormHourlyYear(false, reader_test::TFieldStyle::Quoted));
+    return file;
+}
+const TYearFile& MeteonormPaddedFile()
+{
+    static const TYearFile file(
+        "padded.dat", reader_test::MeteonormHourlyYear(false, reader_test::TFieldStyle::Padded));
+    return file;
+}
 const TYearFile& MeteonormMonthlyFile()
 {
     static const TYearFile file("monthly.dat", MeteonormMonthlyText());
@@ -245,11 +257,9 @@ std::unique_ptr<THourlyRecord> HourlyFloor(const std::string& path, const TColum
     while (NextLine(rest, line) && solarGis && !line.empty() && line.front() == '#')
     {
     }
-    std::vector<TSix> values;
-    if (!ReadYear(rest, columns, values))
-        return nullptr;
     auto record = std::make_unique<THourlyRecord>();
-    record->Values = values;
+    if (!ReadYear(rest, columns, record->Values))
+        return nullptr;
     return record;
 }
 
@@ -260,7 +270,10 @@ constexpr int Days1970[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Meteonorm hourly: the site name, four numbers, two lines and the column
 // names (which nothing reads) skipped, then one slot per hour of 1970 that the
-// first line for that hour fills; every field of a data line converted.
+// first line for that hour fills; every field of a data line converted. With
+// QuotesAndBlanks a field may have blanks around it and its number may stand
+// between double quotes.
+template <bool QuotesAndBlanks>
 std::unique_ptr<TMonthlyRecord> MeteonormHourlyFloor(const std::string& path)
 {
     std::string text;
@@ -303,6 +316,23 @@ std::unique_ptr<TMonthlyRecord> MeteonormHourlyFloor(const std::string& path)
         // Nine fields, each followed by a comma or the end of the line.
         const auto next = [&](auto& value)
         {
+            if constexpr (QuotesAndBlanks)
+            {
+                while (q != last && IsBlank(*q))
+                    ++q;
+                const bool quoted = q != last && *q == '"';
+                const auto result = std::from_chars(q + quoted, last, value);
+                if (result.ec != std::errc())
+                    return false;
+                q = result.ptr;
+                if (quoted && (q == last || *q++ != '"'))
+                    return false;
+                while (q != last && IsBlank(*q))
+                    ++q;
+                if (q != last && *q++ != ',')
+                    return false;
+                return true;
+            }
             const auto result = std::from_chars(q, last, value);
             if (result.ec != std::errc() || (result.ptr != last && *result.ptr != ','))
                 return false;
@@ -552,7 +582,23 @@ int main(int argc, char** argv)
         {
             CompareReader<Meteo::Meteonorm::Metpv3Format::TFormat>(
                 state, "Meteonorm hourly", MeteonormHourlyFile(),
-                [] { return MeteonormHourlyFloor(MeteonormHourlyFile().Path()); });
+                [] { return MeteonormHourlyFloor<false>(MeteonormHourlyFile().Path()); });
+        });
+    bench_support::AddComparison(
+        "MeteonormHourlyQuoted",
+        [](benchmark::State& state)
+        {
+            CompareReader<Meteo::Meteonorm::Metpv3Format::TFormat>(
+                state, "Meteonorm hourly (quoted fields)", MeteonormQuotedFile(),
+                [] { return MeteonormHourlyFloor<true>(MeteonormQuotedFile().Path()); });
+        });
+    bench_support::AddComparison(
+        "MeteonormHourlyPadded",
+        [](benchmark::State& state)
+        {
+            CompareReader<Meteo::Meteonorm::Metpv3Format::TFormat>(
+                state, "Meteonorm hourly (blank-padded fields)", MeteonormPaddedFile(),
+                [] { return MeteonormHourlyFloor<true>(MeteonormPaddedFile().Path()); });
         });
     bench_support::AddComparison(
         "MeteonormMonthly",

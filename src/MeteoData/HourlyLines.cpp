@@ -46,14 +46,9 @@ bool ReadYearLines(TLineReader& lines, char delimiter, std::size_t fieldCount,
     }
 }
 
-std::unique_ptr<Tessivar::TTessiFormat>
-HourlyRecord(const std::vector<Tessivar::THourlyValue>& values)
+std::unique_ptr<Tessivar::TTessiFormat> HourlyRecord(const Tessivar::THourlyValues& values)
 {
-    auto hourly = std::make_unique<Tessivar::THourly>();
-    hourly->Reserve(values.size());
-    for (const Tessivar::THourlyValue& value : values)
-        hourly->Add(value);
-    return hourly;
+    return std::make_unique<Tessivar::THourly>(values);
 }
 
 } // namespace Meteo

@@ -27,8 +27,8 @@ using TValueColumns = std::array<std::size_t, 6>;
 bool ReadYearLines(TLineReader& lines, char delimiter, std::size_t fieldCount,
                    const TValueColumns& columns, std::vector<Tessivar::THourlyValue>& records);
 
-// A new hourly record with the values in order and the record's default site.
-std::unique_ptr<Tessivar::TTessiFormat>
-HourlyRecord(const std::vector<Tessivar::THourlyValue>& values);
+// A new hourly record over the values, in order, with the record's default
+// site; it shares the values rather than copying them.
+std::unique_ptr<Tessivar::TTessiFormat> HourlyRecord(const Tessivar::THourlyValues& values);
 
 } // namespace Meteo

@@ -337,6 +337,25 @@ TEST_P(HourlyReader, ReadOpensThePathAndConvertsWithTheDefaultSite)
     EXPECT_FALSE(Format().NewReader()->Read(dir.Path()));
 }
 
+// The records of one reader share its values without copying them, yet a
+// value added to one record reaches no other.
+TEST_P(HourlyReader, EachRecordKeepsItsOwnValues)
+{
+    TempDir dir;
+    WriteFile(dir / "year.csv", Format().Year(8760));
+    const std::unique_ptr<Meteo::IFormat> reader = Format().NewReader();
+    ASSERT_TRUE(reader->Read(dir / "year.csv"));
+    const std::unique_ptr<Meteo::Tessivar::TTessiFormat> first = reader->Convert();
+    auto& changed = dynamic_cast<Meteo::Tessivar::THourly&>(*first);
+    const Meteo::Tessivar::THourlyValue value = changed.GetRecords().front();
+    changed.Add(value);
+    const std::unique_ptr<Meteo::Tessivar::TTessiFormat> second = reader->Convert();
+    const auto& kept = dynamic_cast<const Meteo::Tessivar::THourly&>(*second);
+    EXPECT_EQ(changed.GetRecords().size(), 8761u);
+    ASSERT_EQ(kept.GetRecords().size(), 8760u);
+    EXPECT_EQ(reader_test::Six(kept.GetRecords().back()), Expected(Format(), 8759));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, HourlyReader, ::testing::Values(&Nsrdb, &SolarGis),
                          [](const auto& info) { return std::string(info.param->Name); });
 

@@ -1,5 +1,6 @@
 #include "MeteoData/Meteonorm/Meteonorm.h"
 
+#include "MeteoData/Meteonorm/MeteonormLines.h"
 #include "MeteoData/TextFunctions.h"
 #include "MeteoData/Tessivar/World.h"
 #include "MeteoData/Time.h"
@@ -9,7 +10,6 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <istream>
 #include <locale>
 #include <streambuf>
@@ -41,158 +41,6 @@ public:
     }
     std::size_t Position() const { return static_cast<std::size_t>(gptr() - eback()); }
 };
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// A plain decimal at p, as the export writes one: sign, digits, point and
-// exponent, read as far as they go, p then behind it. What it reads, it
-// reads as the class library's conversion with "." does; false, with p and
-// value unchanged, where no digit or point starts and for a number beyond
-// the range of a double, which are left to that conversion.
-bool PlainDecimal(const char*& p, const char* last, double& value)
-{
-    const char* digits = p != last && (*p == '+' || *p == '-') ? p + 1 : p;
-    if (digits == last || !(IsDigit(*digits) || *digits == '.'))
-        return false;
-    double converted = 0.0;
-    // from_chars takes a minus but no plus.
-    const auto result = std::from_chars(*p == '+' ? p + 1 : p, last, converted);
-    if (result.ec != std::errc())
-        return false;
-    p = result.ptr;
-    value = converted;
-    return true;
-}
-
-// The class library's conversion with "." whatever the user's setting;
-// value is left alone on failure.
-bool ToFloat(std::string_view text, double& value)
-{
-    const char* p = text.data();
-    const char* const last = p + text.size();
-    double converted = 0.0;
-    if (PlainDecimal(p, last, converted) && p == last)
-    {
-        value = converted;
-        return true;
-    }
-    if (!TryStrToFloat(AnsiString(text), converted, '.'))
-        return false;
-    value = converted;
-    return true;
-}
-
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-// The most fields a month line is read for.
-constexpr std::size_t MonthFields = 8;
-using TMonthFields = std::array<std::string_view, MonthFields>;
-
-// A line of ASCII without quotes and NUL bytes, as the export writes its
-// month lines, cut at every run of bytes of 32 or less, the tabulator among
-// them, which is what the class library's tabulator rule does with it: at
-// most limit fields into fields, their number into count. False for any
-// other line.
-bool SplitPlainMonthLine(std::string_view line, std::size_t limit, TMonthFields& fields,
-                         std::size_t& count)
-{
-    count = 0;
-    std::size_t i = 0;
-    while (true)
-    {
-        for (; i < line.size() && IsBlank(line[i]); ++i)
-        {
-            if (line[i] == '\0')
-                return false;
-        }
-        if (i == line.size() || count == limit)
-            return true;
-        const std::size_t start = i;
-        for (; i < line.size() && !IsBlank(line[i]); ++i)
-        {
-            if (line[i] == '"' || static_cast<unsigned char>(line[i]) >= 0x80)
-                return false;
-        }
-        fields[count++] = line.substr(start, i - start);
-    }
-}
-
-// The first fields of a month line by the class library's tabulator rule, at
-// most limit of them; answers how many. They live until the next call.
-std::size_t SplitMonthLine(std::string_view line, std::size_t limit, TDelimitedFields& rule,
-                           TMonthFields& fields)
-{
-    std::size_t count = 0;
-    if (SplitPlainMonthLine(line, limit, fields, count))
-        return count;
-    rule.Split(line, limit);
-    for (count = 0; count < rule.Count(); ++count)
-        fields[count] = rule[count];
-    return count;
-}
-
-// The first fields of a data line of comma text, as many as a line needs.
-constexpr std::size_t DataFields = 9;
-
-// A data line as the export writes it: its first nine fields plain numbers,
-// integers for the first three, each ended by a comma or the end of the
-// line. Such a line has exactly the fields and numbers that the class
-// library's comma text and conversions find in it; false for any other line,
-// which then goes through them.
-bool ReadPlainLine(std::string_view line, Metpv3Format::TData& record)
-{
-    const char* p = line.data();
-    const char* const last = p + line.size();
-    // Behind the comma that ends a field; false when the field goes on.
-    const auto endOfField = [&]
-    {
-        if (p == last)
-            return true;
-        if (*p != ',')
-            return false;
-        ++p;
-        return true;
-    };
-    for (int* target : {&record.Month, &record.Day, &record.Hour})
-    {
-        const auto result = std::from_chars(p, last, *target);
-        if (result.ec != std::errc())
-            return false;
-        p = result.ptr;
-        if (!endOfField())
-            return false;
-    }
-    for (double& value : record.Values)
-    {
-        if (!PlainDecimal(p, last, value) || !endOfField())
-            return false;
-    }
-    return true;
-}
-
-// A data line through the class library's comma text and conversions.
-bool ReadLineByRule(std::string_view line, TDelimitedFields& rule, Metpv3Format::TData& record)
-{
-    rule.Split(line, DataFields);
-    if (rule.Count() < DataFields)
-        return false;
-    if (!TryStrToInt(AnsiString(rule[0]), record.Month) ||
-        !TryStrToInt(AnsiString(rule[1]), record.Day) ||
-        !TryStrToInt(AnsiString(rule[2]), record.Hour))
-        return false;
-    for (int i = 0; i < 6; ++i)
-    {
-        if (!ToFloat(rule[3 + i], record.Values[i]))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -417,7 +265,7 @@ bool TFormat::ReadData(std::string_view lines)
         while (reader.Next(line))
         {
             TData record;
-            if (!ReadPlainLine(line, record) && !ReadLineByRule(line, rule, record))
+            if (!ReadDataLineDirect(line, record) && !ReadDataLineByRule(line, rule, record))
                 return false;
             if (record.Hour < 1 || record.Hour > 24)
                 return false;

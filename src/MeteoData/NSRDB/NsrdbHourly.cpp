@@ -18,7 +18,7 @@ bool TNsrdbHourly::ReadData(std::string_view buffer)
     std::string_view header;
     lines.Next(header);
     // Field 11 gives Value5 and field 10 Value6.
-    return ReadYearLines(lines, ',', 12, {4, 5, 6, 7, 11, 10}, Records);
+    return ReadYearLines(lines, ',', 12, {4, 5, 6, 7, 11, 10}, Records.Change());
 }
 
 std::unique_ptr<Tessivar::TTessiFormat> TNsrdbHourly::Convert()

@@ -5,7 +5,6 @@
 #include "MeteoData/Tessivar/HourlyValue.h"
 
 #include <string_view>
-#include <vector>
 
 namespace Meteo::Nsrdb
 {
@@ -23,7 +22,7 @@ public:
     std::unique_ptr<Tessivar::TTessiFormat> Convert() override;
 
 private:
-    std::vector<Tessivar::THourlyValue> Records;
+    Tessivar::THourlyValues Records;
 };
 
 } // namespace Meteo::Nsrdb

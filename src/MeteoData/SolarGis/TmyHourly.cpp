@@ -42,7 +42,7 @@ bool TTmyHourly::ReadData(std::string_view buffer)
     while (lines.Next(line) && !line.empty() && line.front() == '#')
     {
     }
-    return ReadYearLines(lines, ';', 10, {2, 3, 4, 7, 8, 9}, Records);
+    return ReadYearLines(lines, ';', 10, {2, 3, 4, 7, 8, 9}, Records.Change());
 }
 
 std::unique_ptr<Tessivar::TTessiFormat> TTmyHourly::Convert()

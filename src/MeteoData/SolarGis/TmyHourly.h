@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace Meteo::SolarGis
 {
@@ -32,7 +31,7 @@ public:
     std::unique_ptr<Tessivar::TTessiFormat> Convert() override;
 
 private:
-    std::vector<Tessivar::THourlyValue> Records;
+    Tessivar::THourlyValues Records;
 };
 
 } // namespace Meteo::SolarGis

@@ -243,7 +243,7 @@ bool THourly::Save(const AnsiString& folder)
 {
     if (!NamesFitOneLine() || !CoordinateFinite())
         return false;
-    for (const THourlyValue& value : Records)
+    for (const THourlyValue& value : GetRecords())
     {
         if (!value.Finite())
             return false;
@@ -259,8 +259,8 @@ bool THourly::Save(const AnsiString& folder)
     IFileIo& io = FileIo();
 
     AnsiString data;
-    data.reserve(Records.size() * 48);
-    for (const THourlyValue& value : Records)
+    data.reserve(GetRecords().size() * 48);
+    for (const THourlyValue& value : GetRecords())
     {
         data += value.ToString();
         data += "\r\n";

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Meteo::Tessivar
@@ -35,11 +36,13 @@ class THourly : public TTessiFormat
 {
 public:
     THourly() = default;
+    // The values a reader read, shared with it rather than copied.
+    explicit THourly(THourlyValues values) noexcept : Records(std::move(values)) {}
 
-    void Add(const THourlyValue& value) { Records.push_back(value); }
-    // Room for count values, for a reader that knows how many it will add.
-    void Reserve(std::size_t count) { Records.reserve(count); }
-    const std::vector<THourlyValue>& GetRecords() const noexcept { return Records; }
+    void Add(const THourlyValue& value) { Records.Change().push_back(value); }
+    // Room for count values, for a caller that knows how many it will add.
+    void Reserve(std::size_t count) { Records.Change().reserve(count); }
+    const std::vector<THourlyValue>& GetRecords() const noexcept { return Records.Values(); }
 
     // The index line of site number n, without its line end.
     AnsiString IndexLine(int n) const;
@@ -57,7 +60,7 @@ public:
     bool Save(const AnsiString& folder) override;
 
 private:
-    std::vector<THourlyValue> Records;
+    THourlyValues Records;
 };
 
 } // namespace Meteo::Tessivar

@@ -25,4 +25,21 @@ AnsiString THourlyValue::ToString() const
     return line.Str();
 }
 
+const std::vector<THourlyValue>& THourlyValues::Values() const noexcept
+{
+    static const std::vector<THourlyValue> none;
+    return values_ ? *values_ : none;
+}
+
+std::vector<THourlyValue>& THourlyValues::Change()
+{
+    // The program has one thread, so the count of holders cannot change
+    // under this test.
+    if (!values_)
+        values_ = std::make_shared<std::vector<THourlyValue>>();
+    else if (values_.use_count() > 1)
+        values_ = std::make_shared<std::vector<THourlyValue>>(*values_);
+    return *values_;
+}
+
 } // namespace Meteo::Tessivar

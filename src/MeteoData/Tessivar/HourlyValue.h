@@ -2,6 +2,9 @@
 // One hour of weather data: six values that the writer gives no meaning.
 #include "platform/CodePage.h"
 
+#include <memory>
+#include <vector>
+
 namespace Meteo::Tessivar
 {
 
@@ -34,6 +37,20 @@ private:
     double Value4 = 0.0;
     double Value5 = 0.0;
     double Value6 = 0.0;
+};
+
+// Hourly values that a reader and the records it converts to hold together,
+// so that a year is not copied from one to the other. A holder that changes
+// them while another shares them takes a copy of its own first.
+class THourlyValues
+{
+public:
+    const std::vector<THourlyValue>& Values() const noexcept;
+    // The values to change, shared with no other holder.
+    std::vector<THourlyValue>& Change();
+
+private:
+    std::shared_ptr<std::vector<THourlyValue>> values_;
 };
 
 } // namespace Meteo::Tessivar

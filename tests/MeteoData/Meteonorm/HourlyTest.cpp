@@ -16,6 +16,7 @@ using reader_test::MeteonormHourlyYear;
 using reader_test::WithCrLf;
 using testing_support::TempDir;
 using testing_support::WriteFile;
+using namespace std::string_literals;
 
 namespace
 {
@@ -102,12 +103,24 @@ const TKeyCase KeyCases[] = {
     {"NoFinalLineEnd", Line(12, 31, 24).substr(0, Line(12, 31, 24).size() - 1), true, 8759},
     {"QuotedAndBlanks", "\"1\", 2 ,3,1,2,3,4,5,6,extra\n", true, 26},
     {"QuotedWithoutBlanks", "\"1\",1,1,1,2,3,4,5,6\n", true, 0},
+    {"EveryFieldQuotedAndPadded", "\"1\" , \"1\" ,\"2\"  ,1,2,3,4,5,\"6\"\n", true, 1},
+    {"BlanksAndControlBytesAroundFields", "\t1\t,\x01 1,2\x1f,1,2,3,4,5,6 \r\n", true, 1},
+    {"BlankSeparated", "1 1 2 1 2 3 4 5 6\n", true, 1},
+    {"NextFieldRightBehindAQuote", "\"1\"2,3,1,2,3,4,5,6\n", true, 26},
+    {"QuotedNinthFieldRunsOn", "1,1,1,1,2,3,4,5,\"6\"x\n", true, 0},
+    {"BlankInsideQuotes", "\" 1\",1,1,1,2,3,4,5,6\n", true, 0},
+    {"UnclosedQuoteAtTheEnd", "1,1,1,1,2,3,4,5,\"6\n", true, 0},
+    {"NulBehindTheNinthField", "1,1,1,1,2,3,4,5,6\0x\n"s, true, 0},
     {"FurtherFieldsUnread", "1,1,2,1,2,3,4,5,6,7,\"x y\n", true, 1},
     {"PointsSignsAndExponents", "1,01,2,+1,.5,2.,-4e0,5E+0,6.0e0\n", true, 1},
     {"SignedIntegers", "+1,+1,+2,1,2,3,4,5,6\n", true, 1},
     {"HexadecimalHour", "1,1,0x2,1,2,3,4,5,6\n", true, 1},
     {"ValueUnderflow", "1,1,1,1e-400,2,3,4,5,6\n", true, 0},
     {"NinthFieldRunsOn", "1,1,1,1,2,3,4,5,6x\n", false, 0},
+    {"DoubledQuoteInANumber", "1,1,1,1,2,3,4,5,\"6\"\"\n", false, 0},
+    {"QuotedNumberRunsOn", "1,1,1,1,2,3,4,5,\"6 x\"\n", false, 0},
+    {"NulEndsTheLine", "1,1,1,1,2,3,4,5\0,6\n"s, false, 0},
+    {"NulAmongBlanks", "1,1,1,1 \0,2,3,4,5,6\n"s, false, 0},
     {"ExponentWithoutDigits", "1,1,1,1e,2,3,4,5,6\n", false, 0},
     {"HourZero", Line(1, 1, 0), false, 0},
     {"Hour25", Line(1, 1, 25), false, 0},
