@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -877,6 +879,8 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     {
+        if (PressedOutsideAList(watched, static_cast<QMouseEvent&>(*event)))
+            return true;
         TControl* control = ControlAt(watched);
         if (control == nullptr)
             return false;
@@ -912,6 +916,55 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+QComboBox* TQtFormMirror::BoxOfList(const QWidget* list) const
+{
+    for (const auto& [control, widget] : widgets_)
+    {
+        auto* combo = qobject_cast<QComboBox*>(widget.data());
+        if (combo == nullptr)
+            continue;
+        if (combo->view() != nullptr && combo->view()->window() == list)
+            return combo;
+        if (combo->completer() != nullptr && combo->completer()->popup() == list)
+            return combo;
+    }
+    return nullptr;
+}
+
+bool TQtFormMirror::PressedOutsideAList(QObject* watched, const QMouseEvent& press)
+{
+    // An open list takes every press of the application; one outside it
+    // would only close it. The user aimed at the control under the mouse.
+    QWidget* list = QApplication::activePopupWidget();
+    auto* pressed = qobject_cast<QWidget*>(watched);
+    if (list == nullptr || pressed == nullptr || pressed->window() != list || window_ == nullptr)
+        return false;
+    const QPoint global = press.globalPosition().toPoint();
+    if (list->rect().contains(list->mapFromGlobal(global)))
+        return false;
+    QComboBox* box = BoxOfList(list);
+    QWidget* under = QApplication::widgetAt(global);
+    // A press on the box itself is the box's own: it closes the list.
+    if (box == nullptr || under == nullptr || under->window() != window_ ||
+        under == box || box->isAncestorOf(under) || window_->windowHandle() == nullptr)
+        return false;
+    // Qt must not send the press again once the list has gone.
+    list->setAttribute(Qt::WA_NoMouseReplay);
+    if (list == box->view()->window())
+        box->hidePopup();
+    else
+        list->hide();
+    if (QApplication::activePopupWidget() != nullptr)
+        return false;
+    // The press as the window would have had it, through the window, so
+    // that the release that follows finds the same widget.
+    const QPointF at = window_->mapFromGlobal(press.globalPosition());
+    QMouseEvent again(press.type(), at, at, press.globalPosition(), press.button(),
+                      press.buttons(), press.modifiers(), press.pointingDevice());
+    QCoreApplication::sendEvent(window_->windowHandle(), &again);
+    return true;
 }
 
 void TQtFormMirror::Closing()

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QMimeData;
+class QMouseEvent;
 
 #include <map>
 #include <string>
@@ -124,6 +125,11 @@ private:
                     std::map<const TWinControl*, TPlan>& plans);
     void Place(TWinControl& container, int width, const std::map<const TWinControl*, TPlan>& plans);
     bool ChangesLayout(TControl& control, TControlChange change);
+    // The box whose open list (its drop-down or its completion list) that is.
+    QComboBox* BoxOfList(const QWidget* list) const;
+    // A press outside an open list of this form's boxes closes the list and
+    // goes on to the control under the mouse; true when it did.
+    bool PressedOutsideAList(QObject* watched, const QMouseEvent& press);
     // The nearest control of this form at or above the object, within the
     // form's window.
     TControl* ControlAt(QObject* object) const;

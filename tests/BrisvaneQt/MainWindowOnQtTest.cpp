@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -76,7 +78,23 @@ protected:
     {
         return qobject_cast<T*>(windows->WidgetOf(control));
     }
-    void ClickOn(TControl* control) { QTest::mouseClick(windows->WidgetOf(control), Qt::LeftButton); }
+    // As the window system delivers a click: to the window, where an open
+    // list may take it. On the control's middle, or where an open list
+    // leaves it visible, as the user aims.
+    void ClickOn(TControl* control)
+    {
+        QWidget* widget = windows->WidgetOf(control);
+        QPoint at = widget->rect().center();
+        if (const QWidget* list = QApplication::activePopupWidget())
+        {
+            const QRect covered(widget->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->size());
+            for (int y = 0; y < widget->height() && covered.contains(at); ++y)
+                at.setY(y);
+            ASSERT_FALSE(covered.contains(at)) << "the list covers it";
+        }
+        QTest::mouseClick(Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(Window(), at));
+    }
     // Everything in the field replaced by text, as typed.
     void TypeInto(TControl* control, const QString& text)
     {
@@ -320,6 +338,34 @@ TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeep
     EXPECT_EQ(country->count(), 1);
     EXPECT_EQ(country->currentText(), "JAPAN");
     EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/CountryList.dat"), "JAPAN,0\r\n");
+}
+
+// A click on Site while the country box's completion list is open closes
+// the list and puts the caret into Site: what is typed next is the site's.
+TEST_F(MainWindowOnQt, AClickOnSiteWhileTheCountryListIsOpenTypesIntoSite)
+{
+    const std::string path = Monthly("kyoto.dat", "", "35.01");
+    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
+    Open();
+    TypeInto(form->EditImportFile, QString::fromStdString(path));
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    QWidget* list = Widget<QComboBox>(form->ComboBoxCountry)->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]
+        { return list->isVisible() && QGuiApplication::focusWindow() == list->windowHandle(); },
+        WaitLimitMs));
+    ClickOn(form->EditSite);
+    EXPECT_FALSE(list->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), "Kyoto");
+    EXPECT_EQ(Widget<QComboBox>(form->ComboBoxCountry)->currentText(), "JAPAN");
+    EXPECT_EQ(Widget<QLineEdit>(form->EditSite)->text(), "Kyoto");
+
+    ClickOn(form->ButtonImportExecute);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
+    EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/CountryList.dat"), "FRANCE,0\r\nJAPAN,81\r\n");
+    const std::string sites = ReadFile(scenario.Folders.Meteo() + "/Vodiv_USER.CSV");
+    EXPECT_NE(sites.find(",Kyoto,JAPAN,"), std::string::npos) << sites;
 }
 
 TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)

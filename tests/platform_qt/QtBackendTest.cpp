@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -160,6 +161,14 @@ struct TQtFixture
     void ClickInto(TControl* control)
     {
         QTest::mouseClick(Windows.WidgetOf(control), Qt::LeftButton);
+    }
+    // The offscreen platform makes a list that was shown the active window
+    // and leaves no window active when it closes; a window manager gives the
+    // window back at once.
+    void BackToTheWindow()
+    {
+        Window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window(), WaitLimitMs));
     }
 };
 
@@ -321,6 +330,119 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
     EXPECT_EQ(combo->currentText(), "FRA");
     EXPECT_EQ(f.Country->ItemIndex(), 0);
     EXPECT_EQ(f.Log, std::vector<std::string>(4, "change Country FRA"));
+}
+
+// Opens a list of a box as the user does, and waits until it is up as the
+// user sees it: the offscreen platform also makes it the active window, at
+// some time after showing it.
+enum class TList
+{
+    Completion, // the country box's, as one types
+    CountryDropDown,
+    RegionDropDown,
+};
+
+QWidget* OpenList(TQtFixture& f, TList which)
+{
+    QWidget* list = nullptr;
+    if (which == TList::Completion)
+    {
+        auto* combo = f.Widget<QComboBox>(f.Country);
+        f.ClickInto(f.Country);
+        QTest::keyClicks(combo->lineEdit(), "f");
+        list = combo->completer()->popup();
+    }
+    else
+    {
+        auto* combo = f.Widget<QComboBox>(which == TList::RegionDropDown ? f.Region : f.Country);
+        f.ClickInto(which == TList::RegionDropDown ? f.Region : f.Country);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        list = combo->view();
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return list->isVisible() &&
+                   QGuiApplication::focusWindow() == list->window()->windowHandle();
+        },
+        WaitLimitMs));
+    EXPECT_EQ(QApplication::activePopupWidget(), list->window());
+    return list;
+}
+
+// As the window system delivers a click: to the window, under the list's grab.
+void ClickThroughTheWindow(TQtFixture& f, QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(f.Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(f.Window(), at));
+}
+
+// A click elsewhere in the window while a box's list is open closes the
+// list and reaches the control clicked, once, as on a window without a list.
+TEST(QtBackend, AClickOutsideAnOpenListClosesItAndReachesTheControlClicked)
+{
+    struct TCase
+    {
+        const char* Title;
+        TList List;
+        bool OnTheButton; // else on the file field, then typing
+    };
+    const TCase cases[] = {
+        {"completion list, field", TList::Completion, false},
+        {"completion list, button", TList::Completion, true},
+        {"drop-down list, field", TList::RegionDropDown, false},
+        {"drop-down list, button", TList::RegionDropDown, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        TQtFixture f;
+        QWidget* list = OpenList(f, c.List);
+        f.Log.clear();
+
+        TControl* target = c.OnTheButton ? static_cast<TControl*>(f.Import) : f.File;
+        QWidget* widget = f.Windows.WidgetOf(target);
+        ClickThroughTheWindow(f, widget, widget->rect().center());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(f.Form->ActiveControl(), target);
+        EXPECT_EQ(QApplication::focusWidget(), widget);
+        if (c.OnTheButton)
+        {
+            EXPECT_EQ(f.Log, std::vector<std::string>{"click Import"});
+            continue;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), "kyoto");
+        EXPECT_EQ(f.File->Text(), "kyoto");
+        EXPECT_EQ(f.Country->Text(), c.List == TList::Completion ? "F" : "");
+        EXPECT_EQ(f.Region->ItemIndex(), 0);
+    }
+}
+
+// A click on the box itself is the box's: its list closes and stays closed.
+TEST(QtBackend, AClickOnTheBoxOfAnOpenListOnlyClosesIt)
+{
+    for (const TList which : {TList::Completion, TList::CountryDropDown})
+    {
+        SCOPED_TRACE(which == TList::Completion ? "completion list" : "drop-down list");
+        TQtFixture f;
+        auto* combo = f.Widget<QComboBox>(f.Country);
+        QWidget* list = OpenList(f, which);
+        // In the text, or on the arrow.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        const QStyle::SubControl part = which == TList::Completion
+                                            ? QStyle::SC_ComboBoxEditField
+                                            : QStyle::SC_ComboBoxArrow;
+        ClickThroughTheWindow(
+            f, combo,
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, part, combo).center());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(f.Form->ActiveControl(), f.Country);
+        EXPECT_EQ(f.Country->Text(), which == TList::Completion ? "F" : "");
+    }
 }
 
 TEST(QtBackend, TheCountryBoxStillOpensItsListAfterItsStyleGoesAndComesBack)
