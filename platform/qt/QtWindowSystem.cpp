@@ -120,6 +120,8 @@ void TQtWindowSystem::Initialize()
     application_ = std::make_unique<QApplication>(argc_, argv_);
     // Before any widget exists, so that none is polished twice.
     QApplication::setStyle(new TQtStyle(QApplication::style()));
+    // Qt's dialogs and lists read as the forms do, at their own size.
+    QApplication::setFont(WithTheFormsFaces(QApplication::font()));
     // Closing the main form ends the loop, not Qt's count of windows.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own dialogs in the user's language, as the catalogue's texts are.

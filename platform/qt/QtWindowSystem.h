@@ -30,9 +30,10 @@ public:
     TQtWindowSystem(const TQtWindowSystem&) = delete;
     TQtWindowSystem& operator=(const TQtWindowSystem&) = delete;
 
-    // Qt's application object with its style (QtStyle.h) and Qt's own
-    // translations for the user's locale, the canvas text measurer on Qt's
-    // font metrics, and assertion reports in a message box.
+    // Qt's application object with its style (QtStyle.h), the forms' faces
+    // for its own dialogs and lists (QtText.h) and Qt's own translations for
+    // the user's locale, the canvas text measurer on Qt's font metrics, and
+    // assertion reports in a message box.
     void Initialize() override;
     void ShowForm(TCustomForm& form) override;
     void RunMessageLoop() override;

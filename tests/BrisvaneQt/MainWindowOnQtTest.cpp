@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -33,6 +34,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -504,47 +507,129 @@ TEST_F(MainWindowOnQt, EnterPressesTheFocusedButtonAndOnlyThatOne)
     }
 }
 
+// The lowest row with ink inside a frame of the given width: clearly
+// darker than the ground (the commonest grey), as even the thin tail of a
+// comma is.
+int LowestInk(const QImage& image, int frame)
+{
+    std::array<int, 256> greys{};
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+            ++greys[qGray(image.pixel(x, y))];
+    }
+    const auto ground = std::max_element(greys.begin(), greys.end()) - greys.begin();
+    int lowest = -1;
+    for (int y = frame; y < image.height() - frame; ++y)
+    {
+        for (int x = frame; x < image.width() - frame; ++x)
+        {
+            if (qGray(image.pixel(x, y)) < ground - 80)
+                lowest = y;
+        }
+    }
+    return lowest;
+}
+
+// What shown draws for a number, inside a frame of the given width, is
+// legible: the point sits on the digits' baseline, only the comma's tail
+// reaches below it, and Latin letters come from a proportional face.
+void ExpectThePointAndTheCommaApart(const std::function<QImage(const QString&)>& shown,
+                                    int frame, const QFont& font)
+{
+    const int digits = LowestInk(shown("15"), frame);
+    const QImage point = shown("1.5");
+    const QImage comma = shown("1,5");
+    EXPECT_FALSE(point == comma);
+    ASSERT_GE(digits, 0);
+    EXPECT_EQ(LowestInk(point, frame), digits) << "the point has a tail";
+    EXPECT_GT(LowestInk(comma, frame), digits);
+    const QFontMetrics metrics(font);
+    EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+}
+
+// In the window, in the box that quotes a number typed wrong, in the file
+// dialog's name field, and in the country box's completion list.
 TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
 {
     // Qt's application object takes the locale from the environment.
     testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
     ASSERT_TRUE(japanese.Ok());
     testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\n");
     Open();
     auto* latitude = Widget<QLineEdit>(form->EditLatitude);
-    auto shown = [&](const QString& typed)
     {
-        TypeInto(form->EditLatitude, typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // no cursor in the picture
-        EXPECT_EQ(latitude->text(), typed);
-        return latitude->grab().toImage();
-    };
-    // The lowest row with ink inside the edit's frame.
-    auto lowestInk = [](const QImage& image)
-    {
-        int lowest = -1;
-        for (int y = 3; y < image.height() - 3; ++y)
-        {
-            for (int x = 3; x < image.width() - 3; ++x)
+        SCOPED_TRACE("the latitude field");
+        ExpectThePointAndTheCommaApart(
+            [&](const QString& typed)
             {
-                if (qGray(image.pixel(x, y)) < 128)
-                    lowest = y;
-            }
-        }
-        return lowest;
+                TypeInto(form->EditLatitude, typed);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // no caret in the picture
+                EXPECT_EQ(latitude->text(), typed);
+                return latitude->grab().toImage();
+            },
+            3, latitude->font());
+    }
+
+    int dialogs = 0;
+    windows->OnModal = [&](QWidget& dialog)
+    {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&]
+            {
+                ++dialogs;
+                if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                {
+                    SCOPED_TRACE("the message box");
+                    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(label->text(),
+                              QString::fromUtf8("'1,5' は浮動小数点数ではありません"));
+                    ExpectThePointAndTheCommaApart(
+                        [&](const QString& text)
+                        {
+                            label->setText(text);
+                            return label->grab().toImage();
+                        },
+                        0, label->font());
+                    box->buttons().front()->click();
+                }
+                else if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                {
+                    SCOPED_TRACE("the file dialog");
+                    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_NE(name, nullptr);
+                    files->findChild<QListView*>("listView")->setFocus(); // no caret
+                    ExpectThePointAndTheCommaApart(
+                        [&](const QString& text)
+                        {
+                            name->setText(text);
+                            return name->grab().toImage();
+                        },
+                        3, name->font());
+                    files->reject();
+                }
+            },
+            Qt::QueuedConnection);
     };
-    const QImage digits = shown("15");
-    const QImage point = shown("1.5");
-    const QImage comma = shown("1,5");
-    EXPECT_FALSE(point == comma);
-    // The point sits on the digits' baseline; only the comma's tail reaches
-    // below it.
-    ASSERT_GE(lowestInk(digits), 0);
-    EXPECT_EQ(lowestInk(point), lowestInk(digits)) << "the point has a tail";
-    EXPECT_GT(lowestInk(comma), lowestInk(digits));
-    // Latin letters and digits come from a proportional face.
-    const QFontMetrics metrics(latitude->font());
-    EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+    TypeInto(form->EditImportFile, "weather.dat");
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    {
+        SCOPED_TRACE("the completion list");
+        QWidget* list = Widget<QComboBox>(form->ComboBoxCountry)->completer()->popup();
+        ASSERT_TRUE(list->isVisible());
+        const QFontMetrics metrics(list->font());
+        EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+    }
+    TypeInto(form->EditSite, "Kyoto");
+    TypeInto(form->EditLatitude, "1,5");
+    ClickOn(form->ButtonImportExecute);
+    BackToTheWindow();
+    ClickOn(form->ButtonBrowse);
+    BackToTheWindow();
+    EXPECT_EQ(dialogs, 2);
 }
 
 TEST_F(MainWindowOnQt, TheFileDialogStartsAtTheNamedFileElseInTheDocumentsAndSpeaksTheUsersLanguage)
