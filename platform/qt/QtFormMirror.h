@@ -121,8 +121,11 @@ private:
     // the container needs for them.
     TLayoutRoom Plan(TWinControl& container, int designWidth,
                      std::map<const TWinControl*, TPlan>& plans);
-    QSize GrownSize(TControl& control, QWidget* widget, const TDesign& design,
-                    std::map<const TWinControl*, TPlan>& plans);
+    // The item's Grown, Least and Height.
+    void Measure(TControl& control, QWidget* widget, const TDesign& design,
+                 std::map<const TWinControl*, TPlan>& plans, TLayoutItem& item);
+    // A list-only box that shows its longest item whole.
+    static int ListWidth(const QComboBox& combo);
     void Place(TWinControl& container, int width, const std::map<const TWinControl*, TPlan>& plans);
     bool ChangesLayout(TControl& control, TControlChange change);
     // The box whose open list (its drop-down or its completion list) that is.
@@ -178,8 +181,8 @@ private:
     int designClientWidth_ = 0;
     // Outer, as the model's constraints; 0: none.
     int designMinWidth_ = 0;
-    // What the stretching controls needed beyond the design at the last layout.
-    int extraWidth_ = 0;
+    // Laid out once: the window's width is no longer the design's.
+    bool opened_ = false;
     bool built_ = false;
     bool layingOut_ = false;
 };

@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -121,11 +122,11 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return form->EditImportFile->Text() == path; }, WaitLimitMs));
     }
-    // Every text is whole in its control, no two controls on one parent
-    // overlap, and every control lies inside the client area; the widgets
-    // stand where the model has the controls. Combo boxes show their text
-    // whole only from the design width on.
-    void ExpectEverythingFits(bool combos)
+    // Every text is whole in its control, each item of a list whole in its
+    // closed box, no two controls on one parent overlap, and every control
+    // lies inside the client area; the widgets stand where the model has the
+    // controls.
+    void ExpectEverythingFits()
     {
         std::vector<QWidget*> shown;
         for (int i = 0; i < form->ComponentCount(); ++i)
@@ -168,14 +169,23 @@ protected:
             {
                 EXPECT_GE(group->width(), group->minimumSizeHint().width());
             }
-            else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combos)
+            else if (auto* combo = qobject_cast<QComboBox*>(widget))
             {
                 QStyleOptionComboBox option;
                 option.initFrom(combo);
                 option.editable = combo->isEditable();
                 const QRect room = combo->style()->subControlRect(
                     QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-                EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
+                // What is typed into a box scrolls; a list shows the item
+                // chosen a pixel in from each side of the field.
+                if (combo->isEditable())
+                    EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
+                else
+                {
+                    for (int i = 0; i < combo->count(); ++i)
+                        EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)) + 2, room.width())
+                            << combo->itemText(i).toStdString();
+                }
             }
         }
     }
@@ -226,7 +236,9 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
     Open();
     EXPECT_EQ(Window()->windowTitle(), "Brisvane");
     EXPECT_EQ(Window()->size(), QSize(484, 292));
-    EXPECT_EQ(Window()->minimumSize(), QSize(394, 292));
+    // The least width of the design, or what the longest format name needs.
+    EXPECT_GE(Window()->minimumWidth(), 394);
+    EXPECT_EQ(Window()->minimumHeight(), 292);
     EXPECT_EQ(Window()->maximumHeight(), 292);
 
     auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
@@ -248,17 +260,19 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
     EXPECT_FALSE(windows->WidgetOf(form->MemoMessage)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), format);
 
-    // Every left and top as designed; each text is whole, also at the least width.
-    ExpectEverythingFits(true);
+    // Every left and top as designed; each text is whole, also at the least
+    // width.
+    ExpectEverythingFits();
     EXPECT_EQ(windows->WidgetOf(form->ButtonBrowse)->pos(), QPoint(401, 47));
     EXPECT_EQ(windows->WidgetOf(form->EditAltitude)->pos(), QPoint(141, 150));
     NarrowToTheLeast();
-    ExpectEverythingFits(false);
+    ExpectEverythingFits();
 }
 
-// Captions far longer than the design's: each control takes the room its
-// text needs, anchored right it grows to the left, and the window and its
-// least width grow by what that takes.
+// Captions and region names far longer than the design's: each control
+// takes the room its text needs, anchored right it grows to the left,
+// neighbours keep the design's gaps, and the window and its least width grow
+// by what that takes.
 TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
 {
     scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
@@ -281,12 +295,29 @@ Interval=Intervall
 Monthly=monatlich
 Hourly=stündlich
 [Region]
-NorthAmerica=Nordamerika
+None=Keiner Weltregion zugeordnet
+NorthAmerica=Nordamerika und Karibik
+SouthAmerica=Südamerika und Mittelamerika
+Europe=Europa und Mittelmeerraum
+Africa=Afrika südlich der Sahara
+Asia=Asien und der Nahe Osten
+Oceania=Ozeanien und Australien
 )");
     Open();
     EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
     EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
-    ExpectEverythingFits(true);
+    EXPECT_EQ(Widget<QComboBox>(form->ComboBoxRegion)->currentText(), "Nordamerika und Karibik");
+    ExpectEverythingFits();
+    // Browse and the interval label grew to the left: the field and the box
+    // before them keep the design's gaps, each on its own row.
+    for (auto [before, after, gap] :
+         {std::tuple<TControl*, TControl*, int>{form->EditImportFile, form->ButtonBrowse, 12},
+          {form->ComboBoxImportFormat, form->LabelFormatInterval, 6}})
+    {
+        SCOPED_TRACE(before->Name());
+        EXPECT_EQ(windows->WidgetOf(after)->x() - windows->WidgetOf(before)->geometry().right() - 1,
+                  gap);
+    }
     // The controls anchored right keep their distance from the right edge.
     const int width = Window()->width();
     EXPECT_GT(width, 484);
@@ -308,10 +339,48 @@ NorthAmerica=Nordamerika
     QTest::keyClick(Widget<QComboBox>(form->ComboBoxImportFormat), Qt::Key_Down);
     ASSERT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(),
               QString::fromUtf8("Intervall:stündlich"));
-    ExpectEverythingFits(true);
+    ExpectEverythingFits();
 
     NarrowToTheLeast();
-    ExpectEverythingFits(false);
+    ExpectEverythingFits();
+}
+
+// The interval names differ in length: a change of format keeps the width
+// the window has, at the opening width and after the user widened it; only
+// the least width follows the name.
+TEST_F(MainWindowOnQt, AFormatChangeKeepsTheWindowsWidthAndMovesOnlyItsLeastWidth)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündliche Werte
+)");
+    Open();
+    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
+    ClickOn(form->ComboBoxImportFormat);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    std::map<QString, int> least;
+    for (const int width : {Window()->width(), 900})
+    {
+        SCOPED_TRACE(width);
+        Window()->resize(width, Window()->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientWidth() == width; }, WaitLimitMs));
+        // Hourly, hourly, and back to monthly.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up})
+        {
+            QTest::keyClick(format, key);
+            const QString caption = Widget<QLabel>(form->LabelFormatInterval)->text();
+            SCOPED_TRACE(caption.toStdString());
+            EXPECT_EQ(Window()->width(), width);
+            EXPECT_EQ(form->ClientWidth(), width);
+            least.emplace(caption, Window()->minimumWidth());
+            EXPECT_EQ(Window()->minimumWidth(), least.at(caption));
+            ExpectEverythingFits();
+        }
+    }
+    EXPECT_EQ(format->currentIndex(), 0);
+    EXPECT_GT(least.at(QString::fromUtf8("Intervall:stündliche Werte")),
+              least.at("Intervall:monatlich"));
 }
 
 TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)

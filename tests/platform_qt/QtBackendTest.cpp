@@ -224,6 +224,31 @@ TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
     EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->width(), 584);
 }
 
+// A list that shows one of its items takes room for the longest, also when
+// its items change while it is shown, and gives the room back.
+TEST(QtBackend, AListBoxTakesTheRoomOfItsLongestItem)
+{
+    TQtFixture f;
+    auto* region = f.Widget<QComboBox>(f.Region);
+    const int least = f.Window()->minimumWidth();
+    const QString longest = "Europe, the Mediterranean and the Near East";
+    f.Region->Items().Add(AnsiString(longest.toStdString()));
+    QStyleOptionComboBox option;
+    option.initFrom(region);
+    const QRect field =
+        region->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, region);
+    EXPECT_LE(region->fontMetrics().horizontalAdvance(longest) + 2, field.width());
+    EXPECT_EQ(region->x(), 141);
+    EXPECT_EQ(region->width(), f.Region->Width());
+    EXPECT_GT(f.Windows.WidgetOf(f.Group)->width(), 297);
+    EXPECT_GT(f.Window()->minimumWidth(), least);
+
+    f.Region->Items().Delete(f.Region->Items().Count() - 1);
+    EXPECT_EQ(region->width(), 145);
+    EXPECT_EQ(f.Windows.WidgetOf(f.Group)->width(), 297);
+    EXPECT_EQ(f.Window()->minimumWidth(), least);
+}
+
 TEST(QtBackend, APressMovesTheFocusBeforeTheClick)
 {
     struct TCase
