@@ -14,11 +14,14 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace
 {
@@ -74,6 +77,18 @@ QString DocumentsFolderForQt()
 {
     const auto folder = GivenPath(DocumentsFolder());
     return folder ? FsBytesToQString(folder->Bytes()) : QString();
+}
+
+// Qt's side bar opens at a fixed width, which cuts longer names of its
+// places ("Documents" among them). It gets room for the longest, up to a
+// third of the dialog, so that the list of files keeps the most.
+void WidenTheSideBar(QFileDialog& dialog)
+{
+    auto* bar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (bar == nullptr || bar->model() == nullptr)
+        return;
+    const int entries = bar->sizeHintForColumn(0) + 2 * bar->frameWidth();
+    bar->setMinimumWidth(std::min(entries, dialog.width() / 3));
 }
 
 QMessageBox::ButtonRole RoleOf(int result)
@@ -260,6 +275,7 @@ bool TQtWindowSystem::ExecuteOpenDialog(TOpenDialog& dialog)
             places.push_back(documentsUrl);
         fileDialog.setSidebarUrls(places);
     }
+    WidenTheSideBar(fileDialog);
 
     // What the dialog accepted, not what its view shows once it has closed:
     // the file model may still be changing the selection by then.

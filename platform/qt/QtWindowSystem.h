@@ -43,7 +43,7 @@ public:
     int ShowMessageBox(const TMessageBoxRequest& request) override;
     // Qt's own file dialog, masks matched without regard to case. It starts
     // in the folder of the file named, else in the user's documents folder,
-    // which its side bar holds.
+    // which its side bar holds; the side bar shows its entries whole.
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
 
     // The widget that shows control, once its form has been shown.

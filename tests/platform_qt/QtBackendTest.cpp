@@ -787,6 +787,60 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
     EXPECT_EQ(open.FileName(), before);
 }
 
+// The entries of the dialog's side bar, the documents folder among them,
+// are whole, in every locale and at every scale.
+TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
+{
+    TempDir home;
+    testing_support::MakeDirs(home / "Documents");
+    testing_support::ScopedEnv homeFolder("HOME", home.Path());
+    testing_support::ScopedEnv settings("XDG_CONFIG_HOME", home / "config");
+    testing_support::ScopedEnv documents("XDG_DOCUMENTS_DIR", nullptr);
+    const struct
+    {
+        const char* Locale;
+        const char* Scale;
+    } cases[] = {{"C", "1"}, {"ja_JP.UTF-8", "1"}, {"de_DE.UTF-8", "2"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.Locale) + " at scale " + c.Scale);
+        // Qt's application object takes both from the environment.
+        testing_support::ScopedGlobalLocale locale(c.Locale);
+        ASSERT_TRUE(locale.Ok());
+        testing_support::ScopedEnv language("LC_ALL", c.Locale);
+        testing_support::ScopedEnv scale("QT_SCALE_FACTOR", c.Scale);
+        TQtFixture f;
+        EXPECT_EQ(f.Window()->devicePixelRatio(), std::stoi(c.Scale));
+        QStringList entries;
+        f.Windows.OnModal = [&](QWidget& dialog)
+        {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            QMetaObject::invokeMethod(
+                files,
+                [&, files]
+                {
+                    WaitUntilUp(*files, 0);
+                    auto* bar = files->findChild<QListView*>("sidebar");
+                    ASSERT_NE(bar, nullptr);
+                    for (int row = 0; row < bar->model()->rowCount(); ++row)
+                    {
+                        const QModelIndex entry = bar->model()->index(row, 0);
+                        entries.push_back(entry.data().toString());
+                        EXPECT_LE(bar->sizeHintForIndex(entry).width(), bar->viewport()->width())
+                            << entries.back().toStdString();
+                    }
+                    files->reject();
+                },
+                Qt::QueuedConnection);
+        };
+        TOpenDialog open(nullptr);
+        open.SetFilter("dat|*.dat");
+        EXPECT_FALSE(open.Execute());
+        EXPECT_TRUE(entries.contains("Documents"));
+    }
+}
+
 TEST(QtBackend, ClosingTheMainFormEndsTheMessageLoop)
 {
     TQtFixture f;
