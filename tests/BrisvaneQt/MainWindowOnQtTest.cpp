@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -189,18 +190,41 @@ protected:
             }
         }
     }
+    // The weather file lies where a user keeps one: under the documents
+    // folder of the home that scripts/screenshot.sh gives (PICTURE_HOME),
+    // else of the test's own.
     void TakeScreenshot(const QString& file)
     {
-        const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
+        const char* home = std::getenv("PICTURE_HOME");
+        const std::string folder =
+            (home != nullptr && *home != '\0' ? std::string(home) + "/Documents"
+                                               : scenario.Folders.Documents()) +
+            "/Weather";
+        testing_support::MakeDirs(folder);
+        const std::string path = folder + "/Kyoto monthly.dat";
+        WriteFile(path, MonthlyFile("Kyoto", "35.01", "135.77", "50"));
         scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
         Open();
         Drop(path);
         TypeInto(form->ComboBoxCountry, "JAPAN");
+        ASSERT_NE(CountryListUp(), nullptr);
         ClickOn(form->EditSite);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return QApplication::focusWidget() == windows->WidgetOf(form->EditSite); },
             WaitLimitMs));
         ASSERT_TRUE(Window()->grab().save(file));
+    }
+    // The country box's completion list once it is up as the user sees it:
+    // shown, and made the active window by the offscreen platform, which
+    // does that some time after showing it. Null if it does not come up.
+    QWidget* CountryListUp()
+    {
+        QWidget* list = Widget<QComboBox>(form->ComboBoxCountry)->completer()->popup();
+        const bool up = QTest::qWaitFor(
+            [&]
+            { return list->isVisible() && QGuiApplication::focusWindow() == list->windowHandle(); },
+            WaitLimitMs);
+        return up ? list : nullptr;
     }
     // After a dialog the window manager makes the window active again; the
     // offscreen platform has none.
@@ -421,11 +445,8 @@ TEST_F(MainWindowOnQt, AClickOnSiteWhileTheCountryListIsOpenTypesIntoSite)
     Open();
     TypeInto(form->EditImportFile, QString::fromStdString(path));
     TypeInto(form->ComboBoxCountry, "JAPAN");
-    QWidget* list = Widget<QComboBox>(form->ComboBoxCountry)->completer()->popup();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        { return list->isVisible() && QGuiApplication::focusWindow() == list->windowHandle(); },
-        WaitLimitMs));
+    QWidget* list = CountryListUp();
+    ASSERT_NE(list, nullptr);
     ClickOn(form->EditSite);
     EXPECT_FALSE(list->isVisible());
     QTest::keyClicks(QApplication::focusWidget(), "Kyoto");
@@ -687,8 +708,8 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
     TypeInto(form->ComboBoxCountry, "JAPAN");
     {
         SCOPED_TRACE("the completion list");
-        QWidget* list = Widget<QComboBox>(form->ComboBoxCountry)->completer()->popup();
-        ASSERT_TRUE(list->isVisible());
+        QWidget* list = CountryListUp();
+        ASSERT_NE(list, nullptr);
         const QFontMetrics metrics(list->font());
         EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
     }
