@@ -997,8 +997,8 @@ bool TQtFormMirror::PressedOutsideAList(QObject* watched, const QMouseEvent& pre
     QComboBox* box = BoxOfList(list);
     QWidget* under = QApplication::widgetAt(global);
     // A press on the box itself is the box's own: it closes the list.
-    if (box == nullptr || under == nullptr || under->window() != window_ ||
-        under == box || box->isAncestorOf(under) || window_->windowHandle() == nullptr)
+    if (box == nullptr || under == nullptr || under->window() != window_ || under == box ||
+        box->isAncestorOf(under) || window_->windowHandle() == nullptr)
         return false;
     // Qt must not send the press again once the list has gone.
     list->setAttribute(Qt::WA_NoMouseReplay);
@@ -1011,8 +1011,8 @@ bool TQtFormMirror::PressedOutsideAList(QObject* watched, const QMouseEvent& pre
     // The press as the window would have had it, through the window, so
     // that the release that follows finds the same widget.
     const QPointF at = window_->mapFromGlobal(press.globalPosition());
-    QMouseEvent again(press.type(), at, at, press.globalPosition(), press.button(),
-                      press.buttons(), press.modifiers(), press.pointingDevice());
+    QMouseEvent again(press.type(), at, at, press.globalPosition(), press.button(), press.buttons(),
+                      press.modifiers(), press.pointingDevice());
     QCoreApplication::sendEvent(window_->windowHandle(), &again);
     return true;
 }

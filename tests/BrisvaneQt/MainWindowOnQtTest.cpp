@@ -92,7 +92,8 @@ protected:
         QPoint at = widget->rect().center();
         if (const QWidget* list = QApplication::activePopupWidget())
         {
-            const QRect covered(widget->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->size());
+            const QRect covered(widget->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))),
+                                list->size());
             for (int y = 0; y < widget->height() && covered.contains(at); ++y)
                 at.setY(y);
             ASSERT_FALSE(covered.contains(at)) << "the list covers it";
@@ -198,7 +199,7 @@ protected:
         const char* home = std::getenv("PICTURE_HOME");
         const std::string folder =
             (home != nullptr && *home != '\0' ? std::string(home) + "/Documents"
-                                               : scenario.Folders.Documents()) +
+                                              : scenario.Folders.Documents()) +
             "/Weather";
         testing_support::MakeDirs(folder);
         const std::string path = folder + "/Kyoto monthly.dat";
@@ -624,8 +625,8 @@ int LowestInk(const QImage& image, int frame)
 // What shown draws for a number, inside a frame of the given width, is
 // legible: the point sits on the digits' baseline, only the comma's tail
 // reaches below it, and Latin letters come from a proportional face.
-void ExpectThePointAndTheCommaApart(const std::function<QImage(const QString&)>& shown,
-                                    int frame, const QFont& font)
+void ExpectThePointAndTheCommaApart(const std::function<QImage(const QString&)>& shown, int frame,
+                                    const QFont& font)
 {
     const int digits = LowestInk(shown("15"), frame);
     const QImage point = shown("1.5");
@@ -655,7 +656,8 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
             [&](const QString& typed)
             {
                 TypeInto(form->EditLatitude, typed);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // no caret in the picture
+                QTest::keyClick(QApplication::focusWidget(),
+                                Qt::Key_Tab); // no caret in the picture
                 EXPECT_EQ(latitude->text(), typed);
                 return latitude->grab().toImage();
             },

@@ -235,8 +235,8 @@ TEST(QtBackend, AListBoxTakesTheRoomOfItsLongestItem)
     f.Region->Items().Add(AnsiString(longest.toStdString()));
     QStyleOptionComboBox option;
     option.initFrom(region);
-    const QRect field =
-        region->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, region);
+    const QRect field = region->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxEditField, region);
     EXPECT_LE(region->fontMetrics().horizontalAdvance(longest) + 2, field.width());
     EXPECT_EQ(region->x(), 141);
     EXPECT_EQ(region->width(), f.Region->Width());
@@ -384,13 +384,11 @@ QWidget* OpenList(TQtFixture& f, TList which)
         QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
         list = combo->view();
     }
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&]
-        {
-            return list->isVisible() &&
-                   QGuiApplication::focusWindow() == list->window()->windowHandle();
-        },
-        WaitLimitMs));
+    const auto up = [&] {
+        return list->isVisible() &&
+               QGuiApplication::focusWindow() == list->window()->windowHandle();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(up, WaitLimitMs));
     EXPECT_EQ(QApplication::activePopupWidget(), list->window());
     return list;
 }
@@ -457,9 +455,8 @@ TEST(QtBackend, AClickOnTheBoxOfAnOpenListOnlyClosesIt)
         QStyleOptionComboBox option;
         option.initFrom(combo);
         option.editable = true;
-        const QStyle::SubControl part = which == TList::Completion
-                                            ? QStyle::SC_ComboBoxEditField
-                                            : QStyle::SC_ComboBoxArrow;
+        const QStyle::SubControl part =
+            which == TList::Completion ? QStyle::SC_ComboBoxEditField : QStyle::SC_ComboBoxArrow;
         ClickThroughTheWindow(
             f, combo,
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, part, combo).center());
@@ -649,6 +646,18 @@ TEST(QtBackend, TheStatusBarShowsTheHintOfTheControlUnderTheMouse)
     EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->currentMessage(), "");
 }
 
+// Each file dialog that runs is answered from a queued call, once it runs.
+void AnswerFileDialogs(TQtFixture& f, std::function<void(QFileDialog* files)> answer)
+{
+    f.Windows.OnModal = [answer = std::move(answer)](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        QMetaObject::invokeMethod(
+            files, [answer, files] { answer(files); }, Qt::QueuedConnection);
+    };
+}
+
 // The names a file dialog's list shows, and those selected in it.
 QStringList Listed(const QListView& view)
 {
@@ -709,41 +718,35 @@ TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosit
     QStringList listed;
     QString chosenFilter;
     bool cancel = false;
-    f.Windows.OnModal = [&](QWidget& dialog)
-    {
-        auto* files = qobject_cast<QFileDialog*>(&dialog);
-        ASSERT_NE(files, nullptr);
-        QMetaObject::invokeMethod(
-            files,
-            [&, files]
+    AnswerFileDialogs(
+        f,
+        [&](QFileDialog* files)
+        {
+            filters = files->nameFilters();
+            chosenFilter = files->selectedNameFilter();
+            WaitUntilUp(*files, 3);
+            auto* view = files->findChild<QListView*>("listView");
+            listed = Listed(*view);
+            if (cancel)
             {
-                filters = files->nameFilters();
-                chosenFilter = files->selectedNameFilter();
-                WaitUntilUp(*files, 3);
-                auto* view = files->findChild<QListView*>("listView");
-                listed = Listed(*view);
-                if (cancel)
-                {
-                    files->reject();
-                    return;
-                }
-                // The user takes the second filter and, once the list shows
-                // it, types the name of a file the first one hid.
-                files->selectNameFilter(filters.at(1));
-                EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return Listed(*view).contains("d.csv"); }, WaitLimitMs));
-                TypeName(*files, "d.csv", dir / "d.csv");
-                EXPECT_TRUE(QTest::qWaitFor([&] { return Selected(*view) == QStringList{"d.csv"}; },
-                                            WaitLimitMs));
-                // Once the dialog has closed, its view going back to the
-                // start file does not change what was chosen.
-                QObject::connect(files, &QDialog::finished, files,
-                                 [files, &dir]
-                                 { files->selectFile(QString::fromStdString(dir / "b.dat")); });
-                static_cast<QDialog*>(files)->accept();
-            },
-            Qt::QueuedConnection);
-    };
+                files->reject();
+                return;
+            }
+            // The user takes the second filter and, once the list shows
+            // it, types the name of a file the first one hid.
+            files->selectNameFilter(filters.at(1));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Listed(*view).contains("d.csv"); }, WaitLimitMs));
+            TypeName(*files, "d.csv", dir / "d.csv");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Selected(*view) == QStringList{"d.csv"}; },
+                                        WaitLimitMs));
+            // Once the dialog has closed, its view going back to the
+            // start file does not change what was chosen.
+            QObject::connect(files, &QDialog::finished, files,
+                             [files, &dir]
+                             { files->selectFile(QString::fromStdString(dir / "b.dat")); });
+            static_cast<QDialog*>(files)->accept();
+        });
     EXPECT_TRUE(open.Execute());
     EXPECT_EQ(filters, (QStringList{"dat (*.dat *.txt)", "* (*)"}));
     EXPECT_EQ(chosenFilter, "dat (*.dat *.txt)");
@@ -770,19 +773,13 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
     // The dialog opens in the folder of the file named, where the name lies.
     const std::string before = dir / "before.dat";
     open.SetFileName(before);
-    f.Windows.OnModal = [&](QWidget& dialog)
-    {
-        auto* files = qobject_cast<QFileDialog*>(&dialog);
-        QMetaObject::invokeMethod(
-            files,
-            [files, &name]
-            {
-                WaitUntilUp(*files, 1);
-                TypeName(*files, QString::fromStdString(name), name);
-                static_cast<QDialog*>(files)->accept();
-            },
-            Qt::QueuedConnection);
-    };
+    AnswerFileDialogs(f,
+                      [&](QFileDialog* files)
+                      {
+                          WaitUntilUp(*files, 1);
+                          TypeName(*files, QString::fromStdString(name), name);
+                          static_cast<QDialog*>(files)->accept();
+                      });
     EXPECT_FALSE(open.Execute());
     EXPECT_EQ(open.FileName(), before);
 }
@@ -812,28 +809,22 @@ TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
         TQtFixture f;
         EXPECT_EQ(f.Window()->devicePixelRatio(), std::stoi(c.Scale));
         QStringList entries;
-        f.Windows.OnModal = [&](QWidget& dialog)
-        {
-            auto* files = qobject_cast<QFileDialog*>(&dialog);
-            ASSERT_NE(files, nullptr);
-            QMetaObject::invokeMethod(
-                files,
-                [&, files]
+        AnswerFileDialogs(
+            f,
+            [&](QFileDialog* files)
+            {
+                WaitUntilUp(*files, 0);
+                auto* bar = files->findChild<QListView*>("sidebar");
+                ASSERT_NE(bar, nullptr);
+                for (int row = 0; row < bar->model()->rowCount(); ++row)
                 {
-                    WaitUntilUp(*files, 0);
-                    auto* bar = files->findChild<QListView*>("sidebar");
-                    ASSERT_NE(bar, nullptr);
-                    for (int row = 0; row < bar->model()->rowCount(); ++row)
-                    {
-                        const QModelIndex entry = bar->model()->index(row, 0);
-                        entries.push_back(entry.data().toString());
-                        EXPECT_LE(bar->sizeHintForIndex(entry).width(), bar->viewport()->width())
-                            << entries.back().toStdString();
-                    }
-                    files->reject();
-                },
-                Qt::QueuedConnection);
-        };
+                    const QModelIndex entry = bar->model()->index(row, 0);
+                    entries.push_back(entry.data().toString());
+                    EXPECT_LE(bar->sizeHintForIndex(entry).width(), bar->viewport()->width())
+                        << entries.back().toStdString();
+                }
+                files->reject();
+            });
         TOpenDialog open(nullptr);
         open.SetFilter("dat|*.dat");
         EXPECT_FALSE(open.Execute());
