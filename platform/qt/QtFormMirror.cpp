@@ -1000,12 +1000,15 @@ bool TQtFormMirror::PressedOutsideAList(QObject* watched, const QMouseEvent& pre
     if (box == nullptr || under == nullptr || under->window() != window_ || under == box ||
         box->isAncestorOf(under) || window_->windowHandle() == nullptr)
         return false;
-    // Qt must not send the press again once the list has gone.
+    // Qt must not send this press again once the list has gone; other
+    // presses keep Qt's own way.
+    const bool replays = !list->testAttribute(Qt::WA_NoMouseReplay);
     list->setAttribute(Qt::WA_NoMouseReplay);
     if (list == box->view()->window())
         box->hidePopup();
     else
         list->hide();
+    list->setAttribute(Qt::WA_NoMouseReplay, !replays);
     if (QApplication::activePopupWidget() != nullptr)
         return false;
     // The press as the window would have had it, through the window, so

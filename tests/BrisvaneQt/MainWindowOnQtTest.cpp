@@ -656,8 +656,8 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
             [&](const QString& typed)
             {
                 TypeInto(form->EditLatitude, typed);
-                QTest::keyClick(QApplication::focusWidget(),
-                                Qt::Key_Tab); // no caret in the picture
+                // No caret in the picture.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 EXPECT_EQ(latitude->text(), typed);
                 return latitude->grab().toImage();
             },
@@ -675,32 +675,40 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
                 if (auto* box = qobject_cast<QMessageBox*>(&dialog))
                 {
                     SCOPED_TRACE("the message box");
-                    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-                    ASSERT_NE(label, nullptr);
-                    EXPECT_EQ(label->text(),
-                              QString::fromUtf8("'1,5' は浮動小数点数ではありません"));
-                    ExpectThePointAndTheCommaApart(
-                        [&](const QString& text)
-                        {
-                            label->setText(text);
-                            return label->grab().toImage();
-                        },
-                        0, label->font());
+                    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                    {
+                        EXPECT_EQ(label->text(),
+                                  QString::fromUtf8("'1,5' は浮動小数点数ではありません"));
+                        ExpectThePointAndTheCommaApart(
+                            [&](const QString& text)
+                            {
+                                label->setText(text);
+                                return label->grab().toImage();
+                            },
+                            0, label->font());
+                    }
+                    else
+                        ADD_FAILURE() << "no label";
                     box->buttons().front()->click();
                 }
                 else if (auto* files = qobject_cast<QFileDialog*>(&dialog))
                 {
                     SCOPED_TRACE("the file dialog");
                     auto* name = files->findChild<QLineEdit*>("fileNameEdit");
-                    ASSERT_NE(name, nullptr);
-                    files->findChild<QListView*>("listView")->setFocus(); // no caret
-                    ExpectThePointAndTheCommaApart(
-                        [&](const QString& text)
-                        {
-                            name->setText(text);
-                            return name->grab().toImage();
-                        },
-                        3, name->font());
+                    auto* list = files->findChild<QListView*>("listView");
+                    if (name != nullptr && list != nullptr)
+                    {
+                        list->setFocus(); // no caret in the name field
+                        ExpectThePointAndTheCommaApart(
+                            [&](const QString& text)
+                            {
+                                name->setText(text);
+                                return name->grab().toImage();
+                            },
+                            3, name->font());
+                    }
+                    else
+                        ADD_FAILURE() << "no name field";
                     files->reject();
                 }
             },

@@ -815,8 +815,8 @@ TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
             {
                 WaitUntilUp(*files, 0);
                 auto* bar = files->findChild<QListView*>("sidebar");
-                ASSERT_NE(bar, nullptr);
-                for (int row = 0; row < bar->model()->rowCount(); ++row)
+                EXPECT_NE(bar, nullptr);
+                for (int row = 0; bar != nullptr && row < bar->model()->rowCount(); ++row)
                 {
                     const QModelIndex entry = bar->model()->index(row, 0);
                     entries.push_back(entry.data().toString());
