@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTranslator>
 #include <QUrl>
 
@@ -80,14 +81,17 @@ QString DocumentsFolderForQt()
 }
 
 // Qt's side bar opens at a fixed width, which cuts longer names of its
-// places ("Documents" among them). It gets room for the longest, up to a
-// third of the dialog, so that the list of files keeps the most.
+// places ("Documents" among them). It gets room for the longest, and for a
+// scroll bar when the places are many, up to a third of the dialog, so that
+// the list of files keeps the most.
 void WidenTheSideBar(QFileDialog& dialog)
 {
     auto* bar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     if (bar == nullptr || bar->model() == nullptr)
         return;
-    const int entries = bar->sizeHintForColumn(0) + 2 * bar->frameWidth();
+    int entries = bar->sizeHintForColumn(0) + 2 * bar->frameWidth();
+    if (bar->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        entries += bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
     bar->setMinimumWidth(std::min(entries, dialog.width() / 3));
 }
 

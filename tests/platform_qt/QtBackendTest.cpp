@@ -27,6 +27,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -785,22 +787,41 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
 }
 
 // The entries of the dialog's side bar, the documents folder among them,
-// are whole, in every locale and at every scale.
+// are whole, in every locale, at every scale, and among places enough to
+// scroll.
 TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
 {
+    const QString settingsBefore =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     TempDir home;
     testing_support::MakeDirs(home / "Documents");
     testing_support::ScopedEnv homeFolder("HOME", home.Path());
-    testing_support::ScopedEnv settings("XDG_CONFIG_HOME", home / "config");
     testing_support::ScopedEnv documents("XDG_DOCUMENTS_DIR", nullptr);
+    // The places that Qt's dialog keeps from one run to the next, kept here.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(home / "config"));
+    QList<QUrl> many;
+    for (int i = 1; i <= 40; ++i)
+    {
+        const std::string place = home / ("place " + std::to_string(i));
+        testing_support::MakeDirs(place);
+        many.push_back(QUrl::fromLocalFile(QString::fromStdString(place)));
+    }
     const struct
     {
         const char* Locale;
         const char* Scale;
-    } cases[] = {{"C", "1"}, {"ja_JP.UTF-8", "1"}, {"de_DE.UTF-8", "2"}};
+        bool ManyPlaces;
+    } cases[] = {{"C", "1", false},
+                 {"ja_JP.UTF-8", "1", false},
+                 {"de_DE.UTF-8", "2", false},
+                 {"C", "1", true}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(c.Locale) + " at scale " + c.Scale);
+        SCOPED_TRACE(std::string(c.Locale) + " at scale " + c.Scale +
+                     (c.ManyPlaces ? ", many places" : ""));
+        // As at the first run: Qt's own places.
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove("FileDialog");
         // Qt's application object takes both from the environment.
         testing_support::ScopedGlobalLocale locale(c.Locale);
         ASSERT_TRUE(locale.Ok());
@@ -808,6 +829,13 @@ TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
         testing_support::ScopedEnv scale("QT_SCALE_FACTOR", c.Scale);
         TQtFixture f;
         EXPECT_EQ(f.Window()->devicePixelRatio(), std::stoi(c.Scale));
+        if (c.ManyPlaces)
+        {
+            // An earlier dialog, given many places, keeps them for the next.
+            QFileDialog earlier;
+            earlier.setOption(QFileDialog::DontUseNativeDialog);
+            earlier.setSidebarUrls(many);
+        }
         QStringList entries;
         AnswerFileDialogs(
             f,
@@ -829,7 +857,9 @@ TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
         open.SetFilter("dat|*.dat");
         EXPECT_FALSE(open.Execute());
         EXPECT_TRUE(entries.contains("Documents"));
+        EXPECT_EQ(entries.contains("place 40"), c.ManyPlaces);
     }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsBefore);
 }
 
 TEST(QtBackend, ClosingTheMainFormEndsTheMessageLoop)
