@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -26,7 +27,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -86,6 +89,9 @@ QSize TextButtonSize(const QPushButton& button)
                                                           QSize(wide, text.height()), &button);
     return {std::min(hint.width(), text.width() + around.width() - wide), hint.height()};
 }
+
+// Wider than any box: a style's parts of a box measured at this width.
+constexpr int ProbeWidth = 1000;
 
 // Mouse presses are the model's to turn into focus; Tab is taken at the
 // window. Programmatic setFocus works whatever the policy.
@@ -665,13 +671,15 @@ void TQtFormMirror::LayOut()
     const TLayoutRoom room = Plan(*form_, designClientWidth_, plans);
     const int frame = form_->Width() - form_->ClientWidth();
     // The design's least width holds the stretching controls at their design
-    // slack; what they need beyond the design widens the window and its least
-    // width alike.
+    // slack; what they need beyond the design raises it. The window opens
+    // wide enough for their design widths; after that its width is the
+    // user's, and only the least width follows the texts.
     int least = room.Least;
     if (designMinWidth_ > 0)
         least = std::max(least, designMinWidth_ - frame + room.Extra);
-    const int width = std::max(form_->ClientWidth() + room.Extra - extraWidth_, least);
-    extraWidth_ = room.Extra;
+    const int width =
+        std::max(opened_ ? form_->ClientWidth() : designClientWidth_ + room.Extra, least);
+    opened_ = true;
     if (designMinWidth_ > 0)
     {
         TSizeConstraints limits = form_->Constraints();
@@ -702,9 +710,7 @@ TLayoutRoom TQtFormMirror::Plan(TWinControl& container, int designWidth,
         item.Left = design->second.Left;
         item.Width = design->second.Width;
         item.Top = design->second.Top;
-        const QSize grown = GrownSize(control, widget, design->second, plans);
-        item.Grown = grown.width();
-        item.Height = grown.height();
+        Measure(control, widget, design->second, plans, item);
         item.Counts = control.Visible();
         plan.Controls.push_back(&control);
         plan.Items.push_back(item);
@@ -714,32 +720,73 @@ TLayoutRoom TQtFormMirror::Plan(TWinControl& container, int designWidth,
     return room;
 }
 
-QSize TQtFormMirror::GrownSize(TControl& control, QWidget* widget, const TDesign& design,
-                               std::map<const TWinControl*, TPlan>& plans)
+void TQtFormMirror::Measure(TControl& control, QWidget* widget, const TDesign& design,
+                            std::map<const TWinControl*, TPlan>& plans, TLayoutItem& item)
 {
-    // Labels size themselves in the model.
+    // What its content needs, at least; a stretching control keeps its
+    // design width where there is room.
+    int need = 0;
+    int height = design.Height;
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    auto* container = dynamic_cast<TWinControl*>(&control);
     if (dynamic_cast<TCustomLabel*>(&control) != nullptr)
-        return {control.Width(), control.Height()};
-    // An edit's width hint is a default length, not what its text needs: it
-    // grows in height only.
-    const bool edit = dynamic_cast<TCustomEdit*>(&control) != nullptr &&
-                      dynamic_cast<TCustomMemo*>(&control) == nullptr;
-    if (edit)
-        return {design.Width, std::max(design.Height, widget->sizeHint().height())};
-    if (auto* button = qobject_cast<QPushButton*>(widget))
-        return QSize(design.Width, design.Height).expandedTo(TextButtonSize(*button));
-    if (dynamic_cast<TCustomComboBox*>(&control) != nullptr)
-        return QSize(design.Width, design.Height).expandedTo(widget->sizeHint());
-    if (auto* container = dynamic_cast<TWinControl*>(&control);
-        container != nullptr && (container->ControlCount() > 0 || qobject_cast<QGroupBox*>(widget)))
+    {
+        // Labels size themselves in the model.
+        item.Grown = item.Least = control.Width();
+        item.Height = control.Height();
+        return;
+    }
+    if (qobject_cast<QLineEdit*>(widget) != nullptr)
+    {
+        // An edit's width hint is a default length, not what its text needs:
+        // it grows in height only.
+        height = std::max(height, widget->sizeHint().height());
+    }
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+    {
+        const QSize text = TextButtonSize(*button);
+        need = text.width();
+        height = std::max(height, text.height());
+    }
+    else if (combo != nullptr)
+    {
+        // A list shows one of its items: room for the longest. What is typed
+        // into an editable box scrolls.
+        need = combo->isEditable() ? combo->sizeHint().width() : ListWidth(*combo);
+        height = std::max(height, combo->sizeHint().height());
+    }
+    else if (container != nullptr &&
+             (container->ControlCount() > 0 || qobject_cast<QGroupBox*>(widget) != nullptr))
     {
         // Room for what it holds, and for a group box's title.
         const TLayoutRoom room = Plan(*container, design.Width, plans);
-        const int width =
-            std::max({design.Width + room.Extra, room.Least, widget->minimumSizeHint().width()});
-        return {width, design.Height};
+        need = std::max(room.Least, widget->minimumSizeHint().width());
+        item.Grown = std::max(design.Width + room.Extra, need);
+        item.Least = need;
+        item.Height = height;
+        return;
     }
-    return {design.Width, design.Height};
+    item.Grown = std::max(design.Width, need);
+    item.Least = need;
+    item.Height = height;
+}
+
+int TQtFormMirror::ListWidth(const QComboBox& combo)
+{
+    const QFontMetrics metrics = combo.fontMetrics();
+    int text = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(combo.itemText(i)));
+    // The style keeps what is not the text's field for the frame and the
+    // arrow, whatever the width; the text stands a pixel in from each side.
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.rect = QRect(0, 0, ProbeWidth, std::max(1, combo.height()));
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    return ProbeWidth - field.width() + text + 2;
 }
 
 void TQtFormMirror::Place(TWinControl& container, int width,
@@ -770,6 +817,11 @@ bool TQtFormMirror::ChangesLayout(TControl& control, TControlChange change)
         // A label's size follows from the model's own sizing (Bounds).
         return dynamic_cast<TButtonControl*>(&control) != nullptr ||
                dynamic_cast<TCustomGroupBox*>(&control) != nullptr;
+    case TControlChange::Content:
+        // A list that shows one of its items takes room for the longest.
+        if (auto* box = dynamic_cast<TCustomComboBox*>(&control))
+            return !box->Editable();
+        return false;
     case TControlChange::Bounds:
     {
         // A label that sized itself anew; moving along its anchors keeps its size.
@@ -877,6 +929,8 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     {
+        if (PressedOutsideAList(watched, static_cast<QMouseEvent&>(*event)))
+            return true;
         TControl* control = ControlAt(watched);
         if (control == nullptr)
             return false;
@@ -912,6 +966,58 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+QComboBox* TQtFormMirror::BoxOfList(const QWidget* list) const
+{
+    for (const auto& [control, widget] : widgets_)
+    {
+        auto* combo = qobject_cast<QComboBox*>(widget.data());
+        if (combo == nullptr)
+            continue;
+        if (combo->view() != nullptr && combo->view()->window() == list)
+            return combo;
+        if (combo->completer() != nullptr && combo->completer()->popup() == list)
+            return combo;
+    }
+    return nullptr;
+}
+
+bool TQtFormMirror::PressedOutsideAList(QObject* watched, const QMouseEvent& press)
+{
+    // An open list takes every press of the application; one outside it
+    // would only close it. The user aimed at the control under the mouse.
+    QWidget* list = QApplication::activePopupWidget();
+    auto* pressed = qobject_cast<QWidget*>(watched);
+    if (list == nullptr || pressed == nullptr || pressed->window() != list || window_ == nullptr)
+        return false;
+    const QPoint global = press.globalPosition().toPoint();
+    if (list->rect().contains(list->mapFromGlobal(global)))
+        return false;
+    QComboBox* box = BoxOfList(list);
+    QWidget* under = QApplication::widgetAt(global);
+    // A press on the box itself is the box's own: it closes the list.
+    if (box == nullptr || under == nullptr || under->window() != window_ || under == box ||
+        box->isAncestorOf(under) || window_->windowHandle() == nullptr)
+        return false;
+    // Qt must not send this press again once the list has gone; other
+    // presses keep Qt's own way.
+    const bool replays = !list->testAttribute(Qt::WA_NoMouseReplay);
+    list->setAttribute(Qt::WA_NoMouseReplay);
+    if (list == box->view()->window())
+        box->hidePopup();
+    else
+        list->hide();
+    list->setAttribute(Qt::WA_NoMouseReplay, !replays);
+    if (QApplication::activePopupWidget() != nullptr)
+        return false;
+    // The press as the window would have had it, through the window, so
+    // that the release that follows finds the same widget.
+    const QPointF at = window_->mapFromGlobal(press.globalPosition());
+    QMouseEvent again(press.type(), at, at, press.globalPosition(), press.button(), press.buttons(),
+                      press.modifiers(), press.pointingDevice());
+    QCoreApplication::sendEvent(window_->windowHandle(), &again);
+    return true;
 }
 
 void TQtFormMirror::Closing()

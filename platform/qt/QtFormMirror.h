@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QMimeData;
+class QMouseEvent;
 
 #include <map>
 #include <string>
@@ -120,10 +121,18 @@ private:
     // the container needs for them.
     TLayoutRoom Plan(TWinControl& container, int designWidth,
                      std::map<const TWinControl*, TPlan>& plans);
-    QSize GrownSize(TControl& control, QWidget* widget, const TDesign& design,
-                    std::map<const TWinControl*, TPlan>& plans);
+    // The item's Grown, Least and Height.
+    void Measure(TControl& control, QWidget* widget, const TDesign& design,
+                 std::map<const TWinControl*, TPlan>& plans, TLayoutItem& item);
+    // A list-only box that shows its longest item whole.
+    static int ListWidth(const QComboBox& combo);
     void Place(TWinControl& container, int width, const std::map<const TWinControl*, TPlan>& plans);
     bool ChangesLayout(TControl& control, TControlChange change);
+    // The box whose open list (its drop-down or its completion list) that is.
+    QComboBox* BoxOfList(const QWidget* list) const;
+    // A press outside an open list of this form's boxes closes the list and
+    // goes on to the control under the mouse; true when it did.
+    bool PressedOutsideAList(QObject* watched, const QMouseEvent& press);
     // The nearest control of this form at or above the object, within the
     // form's window.
     TControl* ControlAt(QObject* object) const;
@@ -172,8 +181,8 @@ private:
     int designClientWidth_ = 0;
     // Outer, as the model's constraints; 0: none.
     int designMinWidth_ = 0;
-    // What the stretching controls needed beyond the design at the last layout.
-    int extraWidth_ = 0;
+    // Laid out once: the window's width is no longer the design's.
+    bool opened_ = false;
     bool built_ = false;
     bool layingOut_ = false;
 };

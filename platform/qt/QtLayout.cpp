@@ -5,8 +5,13 @@
 namespace
 {
 
-// Between neighbours on a row, as the window's design has it.
+// From the container's edge, and between neighbours that come closer as it
+// narrows, as the window's design has it.
 constexpr int Gap = 6;
+// Between neighbours that keep their distance, a control that grows into the
+// other keeps the design's own gap up to this; more is room for a longer
+// text.
+constexpr int MaxGap = 12;
 
 // Room to keep from the container's edge: as the design has it, at most
 // Gap; a control that did not fit at its design width keeps Gap.
@@ -35,6 +40,13 @@ bool Before(const TLayoutItem& p, const TLayoutItem& q)
 {
     return p.Counts && q.Counts && p.Left < q.Left && p.Top < q.Top + q.Height &&
            q.Top < p.Top + p.Height;
+}
+
+// What p keeps from q after it on their row: the design's gap, from Gap
+// (a label's bounds as shown may already have grown into it) to MaxGap.
+int GapBetween(const TLayoutItem& p, const TLayoutItem& q)
+{
+    return std::clamp(q.Left - (p.Left + p.Width), Gap, MaxGap);
 }
 
 std::vector<int> Columns(const std::vector<TLayoutItem>& items, bool left, int designWidth)
@@ -71,7 +83,7 @@ TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth)
             for (const TLayoutItem& p : items)
             {
                 if (p.Side == TLayoutSide::Left && Before(p, q))
-                    left = std::max(left, p.FromLeft + p.Grown + Gap);
+                    left = std::max(left, p.FromLeft + p.Grown + GapBetween(p, q));
             }
         }
         for (TLayoutItem& q : items)
@@ -81,23 +93,28 @@ TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth)
         }
     }
     // Right edges from the right, the rightmost column first: a control that
-    // grows to the left pushes the columns before it.
+    // grows to the left pushes what stands before it on its row.
     for (const int column : Columns(items, false, designWidth))
     {
         int right = column;
-        for (const TLayoutItem& p : items)
+        for (TLayoutItem& p : items)
         {
             if (!KeepsRight(p) || DesignRight(p, designWidth) != column)
                 continue;
+            int pushed = column;
             for (const TLayoutItem& q : items)
             {
                 if (q.Side == TLayoutSide::Right && Before(p, q))
-                    right = std::max(right, q.FromRight + q.Grown + Gap);
+                    pushed = std::max(pushed, q.FromRight + q.Grown + GapBetween(p, q));
             }
+            if (p.Side == TLayoutSide::Both)
+                p.FromRight = pushed;
+            else
+                right = std::max(right, pushed);
         }
         for (TLayoutItem& p : items)
         {
-            if (KeepsRight(p) && DesignRight(p, designWidth) == column)
+            if (p.Side == TLayoutSide::Right && DesignRight(p, designWidth) == column)
                 p.FromRight = right;
         }
     }
@@ -113,7 +130,7 @@ TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth)
             room.Least =
                 std::max(room.Least, p.FromLeft + p.Grown + Margin(DesignRight(p, designWidth)));
             // Its neighbours that keep the right edge come closer as the
-            // container narrows.
+            // container narrows, down to Gap as in the design's least width.
             for (const TLayoutItem& q : items)
             {
                 if (q.Side == TLayoutSide::Right && Before(p, q))
@@ -126,6 +143,7 @@ TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth)
             break;
         case TLayoutSide::Both:
             room.Extra = std::max(room.Extra, p.FromLeft + p.Grown + p.FromRight - designWidth);
+            room.Least = std::max(room.Least, p.FromLeft + p.Least + p.FromRight);
             break;
         }
     }

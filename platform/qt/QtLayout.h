@@ -6,8 +6,10 @@
 // edge's distance from the container's right, or both (it stretches). A
 // control that grows grows away from the edge it keeps. Where it would run
 // into a neighbour on its row, the neighbour's kept edge moves away, together
-// with every control that keeps the same edge in the design (a column), and
-// the container needs the room that this takes.
+// with every control that stands at the same place in the design (a column:
+// the same left edge, or anchored right at the same distance), and the
+// container needs the room that this takes. A stretching control's right
+// edge is its extent, not its place: it moves only as its own row needs.
 #include <vector>
 
 enum class TLayoutSide
@@ -29,6 +31,9 @@ struct TLayoutItem
     // The width it needs; for a stretching control, at the design width plus
     // the room's Extra.
     int Grown = 0;
+    // For a stretching control: the least width it needs (its text, its
+    // longest item), which may be less than its design width.
+    int Least = 0;
     // Shown: takes room. Hidden controls are placed but need none.
     bool Counts = true;
     // Results: the kept left edge, and the kept right edge as its distance
@@ -41,8 +46,8 @@ struct TLayoutRoom
 {
     // The width that stretching controls need beyond the design width.
     int Extra = 0;
-    // The least width at which no two of the other controls overlap or leave
-    // the container.
+    // The least width at which no two controls overlap or leave the
+    // container, and every stretching control keeps its Least.
     int Least = 0;
 };
 

@@ -44,17 +44,33 @@ std::string QStringToFsBytes(const QString& fileName)
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-QFont ToQFont(const TFont& font)
+namespace
+{
+
+void TakeOurFaces(QFont& qfont, const AnsiString& name)
 {
     // A face the system lacks (Tahoma, on most) would be fontconfig's choice
     // for the locale: under Japanese a face with fixed-width Latin whose
     // period and comma look alike at 8 points. The proportional sans face
     // behind it takes the Latin text then; only the characters it lacks fall
     // back further.
-    QFont qfont;
-    qfont.setFamilies({ToQString(font.Name()), QStringLiteral("DejaVu Sans")});
+    qfont.setFamilies({ToQString(name), QStringLiteral("DejaVu Sans")});
     qfont.setStyleHint(QFont::SansSerif);
+}
+
+} // namespace
+
+QFont ToQFont(const TFont& font)
+{
+    QFont qfont;
+    TakeOurFaces(qfont, font.Name());
     if (font.Size() > 0)
         qfont.setPointSize(font.Size());
     return qfont;
+}
+
+QFont WithTheFormsFaces(QFont platformFont)
+{
+    TakeOurFaces(platformFont, TFont().Name());
+    return platformFont;
 }

@@ -23,3 +23,6 @@ std::string QStringToFsBytes(const QString& fileName);
 // The model's face where the system has it, else DejaVu Sans (Debian's
 // fonts-dejavu-core), at the model's size.
 QFont ToQFont(const TFont& font);
+// The faces that ToQFont gives a form's default font, at the size and in
+// the style of the platform's font: for what Qt shows outside the forms.
+QFont WithTheFormsFaces(QFont platformFont);

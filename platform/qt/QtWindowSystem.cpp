@@ -14,11 +14,15 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTranslator>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace
 {
@@ -76,6 +80,21 @@ QString DocumentsFolderForQt()
     return folder ? FsBytesToQString(folder->Bytes()) : QString();
 }
 
+// Qt's side bar opens at a fixed width, which cuts longer names of its
+// places ("Documents" among them). It gets room for the longest, and for a
+// scroll bar when the places are many, up to a third of the dialog, so that
+// the list of files keeps the most.
+void WidenTheSideBar(QFileDialog& dialog)
+{
+    auto* bar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (bar == nullptr || bar->model() == nullptr)
+        return;
+    int entries = bar->sizeHintForColumn(0) + 2 * bar->frameWidth();
+    if (bar->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        entries += bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    bar->setMinimumWidth(std::min(entries, dialog.width() / 3));
+}
+
 QMessageBox::ButtonRole RoleOf(int result)
 {
     switch (result)
@@ -120,6 +139,8 @@ void TQtWindowSystem::Initialize()
     application_ = std::make_unique<QApplication>(argc_, argv_);
     // Before any widget exists, so that none is polished twice.
     QApplication::setStyle(new TQtStyle(QApplication::style()));
+    // Qt's dialogs and lists read as the forms do, at their own size.
+    QApplication::setFont(WithTheFormsFaces(QApplication::font()));
     // Closing the main form ends the loop, not Qt's count of windows.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own dialogs in the user's language, as the catalogue's texts are.
@@ -258,6 +279,7 @@ bool TQtWindowSystem::ExecuteOpenDialog(TOpenDialog& dialog)
             places.push_back(documentsUrl);
         fileDialog.setSidebarUrls(places);
     }
+    WidenTheSideBar(fileDialog);
 
     // What the dialog accepted, not what its view shows once it has closed:
     // the file model may still be changing the selection by then.

@@ -30,9 +30,10 @@ public:
     TQtWindowSystem(const TQtWindowSystem&) = delete;
     TQtWindowSystem& operator=(const TQtWindowSystem&) = delete;
 
-    // Qt's application object with its style (QtStyle.h) and Qt's own
-    // translations for the user's locale, the canvas text measurer on Qt's
-    // font metrics, and assertion reports in a message box.
+    // Qt's application object with its style (QtStyle.h), the forms' faces
+    // for its own dialogs and lists (QtText.h) and Qt's own translations for
+    // the user's locale, the canvas text measurer on Qt's font metrics, and
+    // assertion reports in a message box.
     void Initialize() override;
     void ShowForm(TCustomForm& form) override;
     void RunMessageLoop() override;
@@ -42,7 +43,7 @@ public:
     int ShowMessageBox(const TMessageBoxRequest& request) override;
     // Qt's own file dialog, masks matched without regard to case. It starts
     // in the folder of the file named, else in the user's documents folder,
-    // which its side bar holds.
+    // which its side bar holds; the side bar shows its entries whole.
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
 
     // The widget that shows control, once its form has been shown.

@@ -13,14 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -31,9 +34,13 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -76,7 +83,24 @@ protected:
     {
         return qobject_cast<T*>(windows->WidgetOf(control));
     }
-    void ClickOn(TControl* control) { QTest::mouseClick(windows->WidgetOf(control), Qt::LeftButton); }
+    // As the window system delivers a click: to the window, where an open
+    // list may take it. On the control's middle, or where an open list
+    // leaves it visible, as the user aims.
+    void ClickOn(TControl* control)
+    {
+        QWidget* widget = windows->WidgetOf(control);
+        QPoint at = widget->rect().center();
+        if (const QWidget* list = QApplication::activePopupWidget())
+        {
+            const QRect covered(widget->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))),
+                                list->size());
+            for (int y = 0; y < widget->height() && covered.contains(at); ++y)
+                at.setY(y);
+            ASSERT_FALSE(covered.contains(at)) << "the list covers it";
+        }
+        QTest::mouseClick(Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(Window(), at));
+    }
     // Everything in the field replaced by text, as typed.
     void TypeInto(TControl* control, const QString& text)
     {
@@ -100,11 +124,11 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return form->EditImportFile->Text() == path; }, WaitLimitMs));
     }
-    // Every text is whole in its control, no two controls on one parent
-    // overlap, and every control lies inside the client area; the widgets
-    // stand where the model has the controls. Combo boxes show their text
-    // whole only from the design width on.
-    void ExpectEverythingFits(bool combos)
+    // Every text is whole in its control, each item of a list whole in its
+    // closed box, no two controls on one parent overlap, and every control
+    // lies inside the client area; the widgets stand where the model has the
+    // controls.
+    void ExpectEverythingFits()
     {
         std::vector<QWidget*> shown;
         for (int i = 0; i < form->ComponentCount(); ++i)
@@ -147,29 +171,61 @@ protected:
             {
                 EXPECT_GE(group->width(), group->minimumSizeHint().width());
             }
-            else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combos)
+            else if (auto* combo = qobject_cast<QComboBox*>(widget))
             {
                 QStyleOptionComboBox option;
                 option.initFrom(combo);
                 option.editable = combo->isEditable();
                 const QRect room = combo->style()->subControlRect(
                     QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-                EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
+                // What is typed into a box scrolls; a list shows the item
+                // chosen a pixel in from each side of the field.
+                if (combo->isEditable())
+                    EXPECT_LE(metrics.horizontalAdvance(combo->currentText()), room.width());
+                else
+                {
+                    for (int i = 0; i < combo->count(); ++i)
+                        EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)) + 2, room.width())
+                            << combo->itemText(i).toStdString();
+                }
             }
         }
     }
+    // The weather file lies where a user keeps one: under the documents
+    // folder of the home that scripts/screenshot.sh gives (PICTURE_HOME),
+    // else of the test's own.
     void TakeScreenshot(const QString& file)
     {
-        const std::string path = Monthly("Kyoto monthly.dat", "Kyoto", "35.01");
+        const char* home = std::getenv("PICTURE_HOME");
+        const std::string folder =
+            (home != nullptr && *home != '\0' ? std::string(home) + "/Documents"
+                                              : scenario.Folders.Documents()) +
+            "/Weather";
+        testing_support::MakeDirs(folder);
+        const std::string path = folder + "/Kyoto monthly.dat";
+        WriteFile(path, MonthlyFile("Kyoto", "35.01", "135.77", "50"));
         scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
         Open();
         Drop(path);
         TypeInto(form->ComboBoxCountry, "JAPAN");
+        ASSERT_NE(CountryListUp(), nullptr);
         ClickOn(form->EditSite);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return QApplication::focusWidget() == windows->WidgetOf(form->EditSite); },
             WaitLimitMs));
         ASSERT_TRUE(Window()->grab().save(file));
+    }
+    // The country box's completion list once it is up as the user sees it:
+    // shown, and made the active window by the offscreen platform, which
+    // does that some time after showing it. Null if it does not come up.
+    QWidget* CountryListUp()
+    {
+        QWidget* list = Widget<QComboBox>(form->ComboBoxCountry)->completer()->popup();
+        const bool up = QTest::qWaitFor(
+            [&]
+            { return list->isVisible() && QGuiApplication::focusWindow() == list->windowHandle(); },
+            WaitLimitMs);
+        return up ? list : nullptr;
     }
     // After a dialog the window manager makes the window active again; the
     // offscreen platform has none.
@@ -205,7 +261,9 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
     Open();
     EXPECT_EQ(Window()->windowTitle(), "Brisvane");
     EXPECT_EQ(Window()->size(), QSize(484, 292));
-    EXPECT_EQ(Window()->minimumSize(), QSize(394, 292));
+    // The least width of the design, or what the longest format name needs.
+    EXPECT_GE(Window()->minimumWidth(), 394);
+    EXPECT_EQ(Window()->minimumHeight(), 292);
     EXPECT_EQ(Window()->maximumHeight(), 292);
 
     auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
@@ -227,17 +285,19 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
     EXPECT_FALSE(windows->WidgetOf(form->MemoMessage)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), format);
 
-    // Every left and top as designed; each text is whole, also at the least width.
-    ExpectEverythingFits(true);
+    // Every left and top as designed; each text is whole, also at the least
+    // width.
+    ExpectEverythingFits();
     EXPECT_EQ(windows->WidgetOf(form->ButtonBrowse)->pos(), QPoint(401, 47));
     EXPECT_EQ(windows->WidgetOf(form->EditAltitude)->pos(), QPoint(141, 150));
     NarrowToTheLeast();
-    ExpectEverythingFits(false);
+    ExpectEverythingFits();
 }
 
-// Captions far longer than the design's: each control takes the room its
-// text needs, anchored right it grows to the left, and the window and its
-// least width grow by what that takes.
+// Captions and region names far longer than the design's: each control
+// takes the room its text needs, anchored right it grows to the left,
+// neighbours keep the design's gaps, and the window and its least width grow
+// by what that takes.
 TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
 {
     scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
@@ -260,12 +320,29 @@ Interval=Intervall
 Monthly=monatlich
 Hourly=stündlich
 [Region]
-NorthAmerica=Nordamerika
+None=Keiner Weltregion zugeordnet
+NorthAmerica=Nordamerika und Karibik
+SouthAmerica=Südamerika und Mittelamerika
+Europe=Europa und Mittelmeerraum
+Africa=Afrika südlich der Sahara
+Asia=Asien und der Nahe Osten
+Oceania=Ozeanien und Australien
 )");
     Open();
     EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
     EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
-    ExpectEverythingFits(true);
+    EXPECT_EQ(Widget<QComboBox>(form->ComboBoxRegion)->currentText(), "Nordamerika und Karibik");
+    ExpectEverythingFits();
+    // Browse and the interval label grew to the left: the field and the box
+    // before them keep the design's gaps, each on its own row.
+    for (auto [before, after, gap] :
+         {std::tuple<TControl*, TControl*, int>{form->EditImportFile, form->ButtonBrowse, 12},
+          {form->ComboBoxImportFormat, form->LabelFormatInterval, 6}})
+    {
+        SCOPED_TRACE(before->Name());
+        EXPECT_EQ(windows->WidgetOf(after)->x() - windows->WidgetOf(before)->geometry().right() - 1,
+                  gap);
+    }
     // The controls anchored right keep their distance from the right edge.
     const int width = Window()->width();
     EXPECT_GT(width, 484);
@@ -287,10 +364,48 @@ NorthAmerica=Nordamerika
     QTest::keyClick(Widget<QComboBox>(form->ComboBoxImportFormat), Qt::Key_Down);
     ASSERT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(),
               QString::fromUtf8("Intervall:stündlich"));
-    ExpectEverythingFits(true);
+    ExpectEverythingFits();
 
     NarrowToTheLeast();
-    ExpectEverythingFits(false);
+    ExpectEverythingFits();
+}
+
+// The interval names differ in length: a change of format keeps the width
+// the window has, at the opening width and after the user widened it; only
+// the least width follows the name.
+TEST_F(MainWindowOnQt, AFormatChangeKeepsTheWindowsWidthAndMovesOnlyItsLeastWidth)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündliche Werte
+)");
+    Open();
+    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
+    ClickOn(form->ComboBoxImportFormat);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    std::map<QString, int> least;
+    for (const int width : {Window()->width(), 900})
+    {
+        SCOPED_TRACE(width);
+        Window()->resize(width, Window()->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientWidth() == width; }, WaitLimitMs));
+        // Hourly, hourly, and back to monthly.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up})
+        {
+            QTest::keyClick(format, key);
+            const QString caption = Widget<QLabel>(form->LabelFormatInterval)->text();
+            SCOPED_TRACE(caption.toStdString());
+            EXPECT_EQ(Window()->width(), width);
+            EXPECT_EQ(form->ClientWidth(), width);
+            least.emplace(caption, Window()->minimumWidth());
+            EXPECT_EQ(Window()->minimumWidth(), least.at(caption));
+            ExpectEverythingFits();
+        }
+    }
+    EXPECT_EQ(format->currentIndex(), 0);
+    EXPECT_GT(least.at(QString::fromUtf8("Intervall:stündliche Werte")),
+              least.at("Intervall:monatlich"));
 }
 
 TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)
@@ -320,6 +435,31 @@ TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeep
     EXPECT_EQ(country->count(), 1);
     EXPECT_EQ(country->currentText(), "JAPAN");
     EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/CountryList.dat"), "JAPAN,0\r\n");
+}
+
+// A click on Site while the country box's completion list is open closes
+// the list and puts the caret into Site: what is typed next is the site's.
+TEST_F(MainWindowOnQt, AClickOnSiteWhileTheCountryListIsOpenTypesIntoSite)
+{
+    const std::string path = Monthly("kyoto.dat", "", "35.01");
+    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\nFRANCE,0\r\n");
+    Open();
+    TypeInto(form->EditImportFile, QString::fromStdString(path));
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    QWidget* list = CountryListUp();
+    ASSERT_NE(list, nullptr);
+    ClickOn(form->EditSite);
+    EXPECT_FALSE(list->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), "Kyoto");
+    EXPECT_EQ(Widget<QComboBox>(form->ComboBoxCountry)->currentText(), "JAPAN");
+    EXPECT_EQ(Widget<QLineEdit>(form->EditSite)->text(), "Kyoto");
+
+    ClickOn(form->ButtonImportExecute);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
+    EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/CountryList.dat"), "FRANCE,0\r\nJAPAN,81\r\n");
+    const std::string sites = ReadFile(scenario.Folders.Meteo() + "/Vodiv_USER.CSV");
+    EXPECT_NE(sites.find(",Kyoto,JAPAN,"), std::string::npos) << sites;
 }
 
 TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)
@@ -458,47 +598,138 @@ TEST_F(MainWindowOnQt, EnterPressesTheFocusedButtonAndOnlyThatOne)
     }
 }
 
+// The lowest row with ink inside a frame of the given width: clearly
+// darker than the ground (the commonest grey), as even the thin tail of a
+// comma is.
+int LowestInk(const QImage& image, int frame)
+{
+    std::array<int, 256> greys{};
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+            ++greys[qGray(image.pixel(x, y))];
+    }
+    const auto ground = std::max_element(greys.begin(), greys.end()) - greys.begin();
+    int lowest = -1;
+    for (int y = frame; y < image.height() - frame; ++y)
+    {
+        for (int x = frame; x < image.width() - frame; ++x)
+        {
+            if (qGray(image.pixel(x, y)) < ground - 80)
+                lowest = y;
+        }
+    }
+    return lowest;
+}
+
+// What shown draws for a number, inside a frame of the given width, is
+// legible: the point sits on the digits' baseline, only the comma's tail
+// reaches below it, and Latin letters come from a proportional face.
+void ExpectThePointAndTheCommaApart(const std::function<QImage(const QString&)>& shown, int frame,
+                                    const QFont& font)
+{
+    const int digits = LowestInk(shown("15"), frame);
+    const QImage point = shown("1.5");
+    const QImage comma = shown("1,5");
+    EXPECT_FALSE(point == comma);
+    ASSERT_GE(digits, 0);
+    EXPECT_EQ(LowestInk(point, frame), digits) << "the point has a tail";
+    EXPECT_GT(LowestInk(comma, frame), digits);
+    const QFontMetrics metrics(font);
+    EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+}
+
+// In the window, in the box that quotes a number typed wrong, in the file
+// dialog's name field, and in the country box's completion list.
 TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
 {
     // Qt's application object takes the locale from the environment.
     testing_support::ScopedGlobalLocale japanese("ja_JP.UTF-8");
     ASSERT_TRUE(japanese.Ok());
     testing_support::ScopedEnv environment("LC_ALL", "ja_JP.UTF-8");
+    scenario.WriteProgramFile("CountryList.dat", "JAPAN,81\r\n");
     Open();
     auto* latitude = Widget<QLineEdit>(form->EditLatitude);
-    auto shown = [&](const QString& typed)
     {
-        TypeInto(form->EditLatitude, typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // no cursor in the picture
-        EXPECT_EQ(latitude->text(), typed);
-        return latitude->grab().toImage();
-    };
-    // The lowest row with ink inside the edit's frame.
-    auto lowestInk = [](const QImage& image)
-    {
-        int lowest = -1;
-        for (int y = 3; y < image.height() - 3; ++y)
-        {
-            for (int x = 3; x < image.width() - 3; ++x)
+        SCOPED_TRACE("the latitude field");
+        ExpectThePointAndTheCommaApart(
+            [&](const QString& typed)
             {
-                if (qGray(image.pixel(x, y)) < 128)
-                    lowest = y;
-            }
-        }
-        return lowest;
+                TypeInto(form->EditLatitude, typed);
+                // No caret in the picture.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(latitude->text(), typed);
+                return latitude->grab().toImage();
+            },
+            3, latitude->font());
+    }
+
+    int dialogs = 0;
+    windows->OnModal = [&](QWidget& dialog)
+    {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&]
+            {
+                ++dialogs;
+                if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                {
+                    SCOPED_TRACE("the message box");
+                    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                    {
+                        EXPECT_EQ(label->text(),
+                                  QString::fromUtf8("'1,5' は浮動小数点数ではありません"));
+                        ExpectThePointAndTheCommaApart(
+                            [&](const QString& text)
+                            {
+                                label->setText(text);
+                                return label->grab().toImage();
+                            },
+                            0, label->font());
+                    }
+                    else
+                        ADD_FAILURE() << "no label";
+                    box->buttons().front()->click();
+                }
+                else if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                {
+                    SCOPED_TRACE("the file dialog");
+                    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                    auto* list = files->findChild<QListView*>("listView");
+                    if (name != nullptr && list != nullptr)
+                    {
+                        list->setFocus(); // no caret in the name field
+                        ExpectThePointAndTheCommaApart(
+                            [&](const QString& text)
+                            {
+                                name->setText(text);
+                                return name->grab().toImage();
+                            },
+                            3, name->font());
+                    }
+                    else
+                        ADD_FAILURE() << "no name field";
+                    files->reject();
+                }
+            },
+            Qt::QueuedConnection);
     };
-    const QImage digits = shown("15");
-    const QImage point = shown("1.5");
-    const QImage comma = shown("1,5");
-    EXPECT_FALSE(point == comma);
-    // The point sits on the digits' baseline; only the comma's tail reaches
-    // below it.
-    ASSERT_GE(lowestInk(digits), 0);
-    EXPECT_EQ(lowestInk(point), lowestInk(digits)) << "the point has a tail";
-    EXPECT_GT(lowestInk(comma), lowestInk(digits));
-    // Latin letters and digits come from a proportional face.
-    const QFontMetrics metrics(latitude->font());
-    EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+    TypeInto(form->EditImportFile, "weather.dat");
+    TypeInto(form->ComboBoxCountry, "JAPAN");
+    {
+        SCOPED_TRACE("the completion list");
+        QWidget* list = CountryListUp();
+        ASSERT_NE(list, nullptr);
+        const QFontMetrics metrics(list->font());
+        EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+    }
+    TypeInto(form->EditSite, "Kyoto");
+    TypeInto(form->EditLatitude, "1,5");
+    ClickOn(form->ButtonImportExecute);
+    BackToTheWindow();
+    ClickOn(form->ButtonBrowse);
+    BackToTheWindow();
+    EXPECT_EQ(dialogs, 2);
 }
 
 TEST_F(MainWindowOnQt, TheFileDialogStartsAtTheNamedFileElseInTheDocumentsAndSpeaksTheUsersLanguage)

@@ -27,9 +27,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -161,6 +164,14 @@ struct TQtFixture
     {
         QTest::mouseClick(Windows.WidgetOf(control), Qt::LeftButton);
     }
+    // The offscreen platform makes a list that was shown the active window
+    // and leaves no window active when it closes; a window manager gives the
+    // window back at once.
+    void BackToTheWindow()
+    {
+        Window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window(), WaitLimitMs));
+    }
 };
 
 TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
@@ -213,6 +224,31 @@ TEST(QtBackend, WidgetsShowTheModelAndItsLayout)
     EXPECT_EQ(f.Widget<QPushButton>(f.Browse)->x(), 501);
     EXPECT_EQ(f.Widget<QLineEdit>(f.File)->width(), f.File->Width());
     EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->width(), 584);
+}
+
+// A list that shows one of its items takes room for the longest, also when
+// its items change while it is shown, and gives the room back.
+TEST(QtBackend, AListBoxTakesTheRoomOfItsLongestItem)
+{
+    TQtFixture f;
+    auto* region = f.Widget<QComboBox>(f.Region);
+    const int least = f.Window()->minimumWidth();
+    const QString longest = "Europe, the Mediterranean and the Near East";
+    f.Region->Items().Add(AnsiString(longest.toStdString()));
+    QStyleOptionComboBox option;
+    option.initFrom(region);
+    const QRect field = region->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxEditField, region);
+    EXPECT_LE(region->fontMetrics().horizontalAdvance(longest) + 2, field.width());
+    EXPECT_EQ(region->x(), 141);
+    EXPECT_EQ(region->width(), f.Region->Width());
+    EXPECT_GT(f.Windows.WidgetOf(f.Group)->width(), 297);
+    EXPECT_GT(f.Window()->minimumWidth(), least);
+
+    f.Region->Items().Delete(f.Region->Items().Count() - 1);
+    EXPECT_EQ(region->width(), 145);
+    EXPECT_EQ(f.Windows.WidgetOf(f.Group)->width(), 297);
+    EXPECT_EQ(f.Window()->minimumWidth(), least);
 }
 
 TEST(QtBackend, APressMovesTheFocusBeforeTheClick)
@@ -321,6 +357,116 @@ TEST(QtBackend, TheCountryBoxTypesCapitalsOpensItsListAndKeepsItsTextOnARefill)
     EXPECT_EQ(combo->currentText(), "FRA");
     EXPECT_EQ(f.Country->ItemIndex(), 0);
     EXPECT_EQ(f.Log, std::vector<std::string>(4, "change Country FRA"));
+}
+
+// Opens a list of a box as the user does, and waits until it is up as the
+// user sees it: the offscreen platform also makes it the active window, at
+// some time after showing it.
+enum class TList
+{
+    Completion, // the country box's, as one types
+    CountryDropDown,
+    RegionDropDown,
+};
+
+QWidget* OpenList(TQtFixture& f, TList which)
+{
+    QWidget* list = nullptr;
+    if (which == TList::Completion)
+    {
+        auto* combo = f.Widget<QComboBox>(f.Country);
+        f.ClickInto(f.Country);
+        QTest::keyClicks(combo->lineEdit(), "f");
+        list = combo->completer()->popup();
+    }
+    else
+    {
+        auto* combo = f.Widget<QComboBox>(which == TList::RegionDropDown ? f.Region : f.Country);
+        f.ClickInto(which == TList::RegionDropDown ? f.Region : f.Country);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        list = combo->view();
+    }
+    const auto up = [&] {
+        return list->isVisible() &&
+               QGuiApplication::focusWindow() == list->window()->windowHandle();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(up, WaitLimitMs));
+    EXPECT_EQ(QApplication::activePopupWidget(), list->window());
+    return list;
+}
+
+// As the window system delivers a click: to the window, under the list's grab.
+void ClickThroughTheWindow(TQtFixture& f, QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(f.Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(f.Window(), at));
+}
+
+// A click elsewhere in the window while a box's list is open closes the
+// list and reaches the control clicked, once, as on a window without a list.
+TEST(QtBackend, AClickOutsideAnOpenListClosesItAndReachesTheControlClicked)
+{
+    struct TCase
+    {
+        const char* Title;
+        TList List;
+        bool OnTheButton; // else on the file field, then typing
+    };
+    const TCase cases[] = {
+        {"completion list, field", TList::Completion, false},
+        {"completion list, button", TList::Completion, true},
+        {"drop-down list, field", TList::RegionDropDown, false},
+        {"drop-down list, button", TList::RegionDropDown, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        TQtFixture f;
+        QWidget* list = OpenList(f, c.List);
+        f.Log.clear();
+
+        TControl* target = c.OnTheButton ? static_cast<TControl*>(f.Import) : f.File;
+        QWidget* widget = f.Windows.WidgetOf(target);
+        ClickThroughTheWindow(f, widget, widget->rect().center());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(f.Form->ActiveControl(), target);
+        EXPECT_EQ(QApplication::focusWidget(), widget);
+        if (c.OnTheButton)
+        {
+            EXPECT_EQ(f.Log, std::vector<std::string>{"click Import"});
+            continue;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), "kyoto");
+        EXPECT_EQ(f.File->Text(), "kyoto");
+        EXPECT_EQ(f.Country->Text(), c.List == TList::Completion ? "F" : "");
+        EXPECT_EQ(f.Region->ItemIndex(), 0);
+    }
+}
+
+// A click on the box itself is the box's: its list closes and stays closed.
+TEST(QtBackend, AClickOnTheBoxOfAnOpenListOnlyClosesIt)
+{
+    for (const TList which : {TList::Completion, TList::CountryDropDown})
+    {
+        SCOPED_TRACE(which == TList::Completion ? "completion list" : "drop-down list");
+        TQtFixture f;
+        auto* combo = f.Widget<QComboBox>(f.Country);
+        QWidget* list = OpenList(f, which);
+        // In the text, or on the arrow.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        const QStyle::SubControl part =
+            which == TList::Completion ? QStyle::SC_ComboBoxEditField : QStyle::SC_ComboBoxArrow;
+        ClickThroughTheWindow(
+            f, combo,
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, part, combo).center());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(f.Form->ActiveControl(), f.Country);
+        EXPECT_EQ(f.Country->Text(), which == TList::Completion ? "F" : "");
+    }
 }
 
 TEST(QtBackend, TheCountryBoxStillOpensItsListAfterItsStyleGoesAndComesBack)
@@ -502,6 +648,18 @@ TEST(QtBackend, TheStatusBarShowsTheHintOfTheControlUnderTheMouse)
     EXPECT_EQ(f.Widget<QStatusBar>(f.Bar)->currentMessage(), "");
 }
 
+// Each file dialog that runs is answered from a queued call, once it runs.
+void AnswerFileDialogs(TQtFixture& f, std::function<void(QFileDialog* files)> answer)
+{
+    f.Windows.OnModal = [answer = std::move(answer)](QWidget& dialog)
+    {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        QMetaObject::invokeMethod(
+            files, [answer, files] { answer(files); }, Qt::QueuedConnection);
+    };
+}
+
 // The names a file dialog's list shows, and those selected in it.
 QStringList Listed(const QListView& view)
 {
@@ -562,41 +720,35 @@ TEST(QtBackend, TheOpenDialogTakesTheFilterMatchesMasksInAnyCaseAndKeepsThePosit
     QStringList listed;
     QString chosenFilter;
     bool cancel = false;
-    f.Windows.OnModal = [&](QWidget& dialog)
-    {
-        auto* files = qobject_cast<QFileDialog*>(&dialog);
-        ASSERT_NE(files, nullptr);
-        QMetaObject::invokeMethod(
-            files,
-            [&, files]
+    AnswerFileDialogs(
+        f,
+        [&](QFileDialog* files)
+        {
+            filters = files->nameFilters();
+            chosenFilter = files->selectedNameFilter();
+            WaitUntilUp(*files, 3);
+            auto* view = files->findChild<QListView*>("listView");
+            listed = Listed(*view);
+            if (cancel)
             {
-                filters = files->nameFilters();
-                chosenFilter = files->selectedNameFilter();
-                WaitUntilUp(*files, 3);
-                auto* view = files->findChild<QListView*>("listView");
-                listed = Listed(*view);
-                if (cancel)
-                {
-                    files->reject();
-                    return;
-                }
-                // The user takes the second filter and, once the list shows
-                // it, types the name of a file the first one hid.
-                files->selectNameFilter(filters.at(1));
-                EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return Listed(*view).contains("d.csv"); }, WaitLimitMs));
-                TypeName(*files, "d.csv", dir / "d.csv");
-                EXPECT_TRUE(QTest::qWaitFor([&] { return Selected(*view) == QStringList{"d.csv"}; },
-                                            WaitLimitMs));
-                // Once the dialog has closed, its view going back to the
-                // start file does not change what was chosen.
-                QObject::connect(files, &QDialog::finished, files,
-                                 [files, &dir]
-                                 { files->selectFile(QString::fromStdString(dir / "b.dat")); });
-                static_cast<QDialog*>(files)->accept();
-            },
-            Qt::QueuedConnection);
-    };
+                files->reject();
+                return;
+            }
+            // The user takes the second filter and, once the list shows
+            // it, types the name of a file the first one hid.
+            files->selectNameFilter(filters.at(1));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Listed(*view).contains("d.csv"); }, WaitLimitMs));
+            TypeName(*files, "d.csv", dir / "d.csv");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Selected(*view) == QStringList{"d.csv"}; },
+                                        WaitLimitMs));
+            // Once the dialog has closed, its view going back to the
+            // start file does not change what was chosen.
+            QObject::connect(files, &QDialog::finished, files,
+                             [files, &dir]
+                             { files->selectFile(QString::fromStdString(dir / "b.dat")); });
+            static_cast<QDialog*>(files)->accept();
+        });
     EXPECT_TRUE(open.Execute());
     EXPECT_EQ(filters, (QStringList{"dat (*.dat *.txt)", "* (*)"}));
     EXPECT_EQ(chosenFilter, "dat (*.dat *.txt)");
@@ -623,21 +775,91 @@ TEST(QtBackend, UnderCp932ABrowsedNameTheCodePageCannotHoldIsNotTaken)
     // The dialog opens in the folder of the file named, where the name lies.
     const std::string before = dir / "before.dat";
     open.SetFileName(before);
-    f.Windows.OnModal = [&](QWidget& dialog)
-    {
-        auto* files = qobject_cast<QFileDialog*>(&dialog);
-        QMetaObject::invokeMethod(
-            files,
-            [files, &name]
-            {
-                WaitUntilUp(*files, 1);
-                TypeName(*files, QString::fromStdString(name), name);
-                static_cast<QDialog*>(files)->accept();
-            },
-            Qt::QueuedConnection);
-    };
+    AnswerFileDialogs(f,
+                      [&](QFileDialog* files)
+                      {
+                          WaitUntilUp(*files, 1);
+                          TypeName(*files, QString::fromStdString(name), name);
+                          static_cast<QDialog*>(files)->accept();
+                      });
     EXPECT_FALSE(open.Execute());
     EXPECT_EQ(open.FileName(), before);
+}
+
+// The entries of the dialog's side bar, the documents folder among them,
+// are whole, in every locale, at every scale, and among places enough to
+// scroll.
+TEST(QtBackend, TheOpenDialogsSideBarShowsItsEntriesWhole)
+{
+    const QString settingsBefore =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    TempDir home;
+    testing_support::MakeDirs(home / "Documents");
+    testing_support::ScopedEnv homeFolder("HOME", home.Path());
+    testing_support::ScopedEnv documents("XDG_DOCUMENTS_DIR", nullptr);
+    // The places that Qt's dialog keeps from one run to the next, kept here.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(home / "config"));
+    QList<QUrl> many;
+    for (int i = 1; i <= 40; ++i)
+    {
+        const std::string place = home / ("place " + std::to_string(i));
+        testing_support::MakeDirs(place);
+        many.push_back(QUrl::fromLocalFile(QString::fromStdString(place)));
+    }
+    const struct
+    {
+        const char* Locale;
+        const char* Scale;
+        bool ManyPlaces;
+    } cases[] = {{"C", "1", false},
+                 {"ja_JP.UTF-8", "1", false},
+                 {"de_DE.UTF-8", "2", false},
+                 {"C", "1", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.Locale) + " at scale " + c.Scale +
+                     (c.ManyPlaces ? ", many places" : ""));
+        // As at the first run: Qt's own places.
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove("FileDialog");
+        // Qt's application object takes both from the environment.
+        testing_support::ScopedGlobalLocale locale(c.Locale);
+        ASSERT_TRUE(locale.Ok());
+        testing_support::ScopedEnv language("LC_ALL", c.Locale);
+        testing_support::ScopedEnv scale("QT_SCALE_FACTOR", c.Scale);
+        TQtFixture f;
+        EXPECT_EQ(f.Window()->devicePixelRatio(), std::stoi(c.Scale));
+        if (c.ManyPlaces)
+        {
+            // An earlier dialog, given many places, keeps them for the next.
+            QFileDialog earlier;
+            earlier.setOption(QFileDialog::DontUseNativeDialog);
+            earlier.setSidebarUrls(many);
+        }
+        QStringList entries;
+        AnswerFileDialogs(
+            f,
+            [&](QFileDialog* files)
+            {
+                WaitUntilUp(*files, 0);
+                auto* bar = files->findChild<QListView*>("sidebar");
+                EXPECT_NE(bar, nullptr);
+                for (int row = 0; bar != nullptr && row < bar->model()->rowCount(); ++row)
+                {
+                    const QModelIndex entry = bar->model()->index(row, 0);
+                    entries.push_back(entry.data().toString());
+                    EXPECT_LE(bar->sizeHintForIndex(entry).width(), bar->viewport()->width())
+                        << entries.back().toStdString();
+                }
+                files->reject();
+            });
+        TOpenDialog open(nullptr);
+        open.SetFilter("dat|*.dat");
+        EXPECT_FALSE(open.Execute());
+        EXPECT_TRUE(entries.contains("Documents"));
+        EXPECT_EQ(entries.contains("place 40"), c.ManyPlaces);
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsBefore);
 }
 
 TEST(QtBackend, ClosingTheMainFormEndsTheMessageLoop)
