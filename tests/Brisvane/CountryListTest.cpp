@@ -78,8 +78,9 @@ TEST(CountryListRead, FirstLineOfANameDecidesAndExtraFieldsAreDropped)
     }
 }
 
-// The class library's integer conversion: a sign, "$" or "0x" hex, blanks
-// before the number but none after it; 0 for anything it refuses.
+// The class library's integer conversion: a sign, "$" or "0x" hex; 0 for
+// anything it refuses. Blanks around the code are left out, so that a code
+// edited by hand is kept.
 TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
 {
     struct Case
@@ -91,7 +92,8 @@ TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
         {"A,-3", -3},        {"B, 7", 7},       {"C,abc", 0},      {"D,12abc", 0},
         {"E,$21", 33},       {"F,", 0},         {"G,2147483647", 2147483647},
         {"H,2147483648", 0}, {"I,1.5", 0},      {"J,+81", 81},     {"K,0x56", 86},
-        {"L,7 ", 0},         {"M,-$10", -16},   {"N,0x", 0},
+        {"L,7 ", 7},         {"M,-$10", -16},   {"N,0x", 0},
+        {"O,\t8 \t", 8},     {"P,9 x", 0},
     };
     TempDir dir;
     std::string text;

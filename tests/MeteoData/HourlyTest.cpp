@@ -1,9 +1,12 @@
 #include "MeteoData/Tessivar/Hourly.h"
 
+#include "MeteoData/Tessivar/Database.h"
+
 #include "TestFiles.h"
 #include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
 #include "support/HeldFolderLock.h"
+#include "support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +283,9 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         std::function<void(TFaultyFileIo&)> Arm;
         bool WithIndex;
         bool WithHourly = true;
+        // The roll-back cannot finish either: the journal stays, and the next
+        // save undoes it.
+        bool JournalStays = false;
     } cases[] = {
         {"index unreadable", [](TFaultyFileIo& io) { io.FailRead = "Vodiv_USER_Hourly.CSV"; },
          true},
@@ -297,11 +303,16 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         {"data file sync fails", [](TFaultyFileIo& io) { io.FailSync = ".tmp"; }, true},
         {"Hourly folder sync fails", [](TFaultyFileIo& io) { io.FailSync = "/Hourly"; }, true},
         {"index sync fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER_Hourly.CSV"; },
-         true},
+         true, true, true},
         {"Meteo folder sync fails after the index was created",
          [&](TFaultyFileIo& io) { io.FailSync = meteo; }, false},
         {"Meteo folder sync fails after the Hourly folder was created",
          [&](TFaultyFileIo& io) { io.FailSync = meteo; }, true, false},
+        {"journal cannot be made", [](TFaultyFileIo& io) { io.FailOpen = "/.journal"; }, true},
+        {"journal write fails", [](TFaultyFileIo& io) { io.ShortWrite = "/.journal"; }, true},
+        {"journal sync fails", [](TFaultyFileIo& io) { io.FailSync = "/.journal"; }, true},
+        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; },
+         true, true, true},
     };
     for (const auto& c : cases)
     {
@@ -319,28 +330,34 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         c.Arm(io);
         TFileIoScope scope(io);
         EXPECT_FALSE(site.Save(Folder())) << c.What;
-        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+        auto after = Snapshot(dir.Path());
+        EXPECT_EQ(after.erase(JournalName) == 1, c.JournalStays) << c.What;
+        EXPECT_EQ(after, before) << c.What;
     }
 }
 
-TEST_F(HourlySave, IndexThatCannotBeAppendedToKeepsTheCompleteDataFile)
+// The index is opened before anything is written: an index that takes no
+// line leaves no data file behind.
+TEST_F(HourlySave, IndexThatCannotBeAppendedToRefusesBeforeAnythingIsWritten)
 {
     WriteFile(Index(), "1,a\r\n");
     SetTokyo(record);
     record.Add(Value(1, 2, 3, 4, 5, 6));
-    record.Add(Value(7, 8, 9, 10, 11, 12));
+    auto before = Snapshot(dir.Path());
     TFaultyFileIo io;
     io.FailOpenForWrite = "Vodiv_USER_Hourly.CSV";
     {
         TFileIoScope scope(io);
         EXPECT_FALSE(record.Save(Folder()));
     }
-    EXPECT_EQ(ReadFile(Index()), "1,a\r\n");
-    EXPECT_EQ(ReadFile(Data(2)), "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n");
-    // The next save of number 2 takes the orphan's place.
-    ASSERT_TRUE(record.Save(Folder()));
-    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
-    EXPECT_EQ(Snapshot(dir / "Hourly").size(), 1u);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+
+    // A read-only index, for a user whom the mode stops.
+    ASSERT_EQ(::chmod(Index().c_str(), 0444), 0);
+    testing_support::GiveToOrdinaryUser(dir.Path());
+    before = Snapshot(dir.Path());
+    EXPECT_FALSE(testing_support::RunAsOrdinaryUser([&] { return record.Save(Folder()); }));
+    EXPECT_EQ(Snapshot(dir.Path()), before);
 }
 
 TEST_F(HourlySave, IndexThatIsALinkToAFileIsFollowed)

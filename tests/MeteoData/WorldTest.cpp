@@ -1,5 +1,7 @@
 #include "MeteoData/Tessivar/World.h"
 
+#include "MeteoData/Tessivar/Database.h"
+
 #include "TestFiles.h"
 #include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
@@ -305,11 +307,21 @@ TEST_F(WorldSave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)
 TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
 {
     const std::string meteo = dir.Path();
+    // Where the roll-back cannot finish either, the journal stays, and the
+    // next save undoes it: a sync that fails for the roll-back's cut too, of
+    // a file that held lines before.
+    enum class TJournalStays
+    {
+        No,
+        WithDatabase,
+        Always,
+    };
     const struct
     {
         const char* What;
         std::function<void(TFaultyFileIo&)> Arm;
         bool NeedsDatabase = false; // fails on a file that already holds lines
+        TJournalStays JournalStays = TJournalStays::No;
     } cases[] = {
         {"open of the third file fails",
          [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
@@ -327,10 +339,17 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
          [](TFaultyFileIo& io) { io.FailReadAt = "Snow_USER.CSV"; }, true},
         // Nothing may answer yes before it is on the disk.
         {"sync of the first file fails",
-         [](TFaultyFileIo& io) { io.FailSync = "Temperature_USER.CSV"; }},
+         [](TFaultyFileIo& io) { io.FailSync = "Temperature_USER.CSV"; }, false,
+         TJournalStays::WithDatabase},
         {"sync of the site list fails",
-         [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; }},
+         [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; }, false,
+         TJournalStays::WithDatabase},
         {"sync of the Meteo folder fails", [&](TFaultyFileIo& io) { io.FailSync = meteo; }},
+        {"journal cannot be made", [](TFaultyFileIo& io) { io.FailOpen = "/.journal"; }},
+        {"journal write fails", [](TFaultyFileIo& io) { io.ShortWrite = "/.journal"; }},
+        {"journal sync fails", [](TFaultyFileIo& io) { io.FailSync = "/.journal"; }},
+        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; },
+         false, TJournalStays::Always},
     };
     for (const bool withDatabase : {false, true})
     {
@@ -357,7 +376,12 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
                 TFileIoScope scope(io);
                 EXPECT_FALSE(record.Save(Folder())) << c.What << " " << withDatabase;
             }
-            EXPECT_EQ(Snapshot(dir.Path()), before) << c.What << " " << withDatabase;
+            auto after = Snapshot(dir.Path());
+            const bool journalStays =
+                c.JournalStays == TJournalStays::Always ||
+                (c.JournalStays == TJournalStays::WithDatabase && withDatabase);
+            EXPECT_EQ(after.erase(JournalName) == 1, journalStays) << c.What << " " << withDatabase;
+            EXPECT_EQ(after, before) << c.What << " " << withDatabase;
         }
     }
 }
