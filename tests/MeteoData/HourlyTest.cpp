@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 using namespace Meteo::Tessivar;
+using namespace std::string_literals;
 using meteo_test::Snapshot;
 using meteo_test::TFaultyFileIo;
 using testing_support::Exists;
@@ -241,8 +242,21 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
              std::filesystem::create_symlink(dir / "unmounted/Vodiv_USER_Hourly.CSV", Index());
          },
          [](THourly&) {}},
-        {"index is a folder", [&] { MakeDirs(Index()); }, [](THourly&) {}},
-        {"index is a FIFO", [&] { ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0); },
+        // Site 1 is there: a save that went on as into an empty database
+        // would write over it.
+        {"index is a folder", [&]
+         {
+             MakeDirs(Index());
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(1), "site one\r\n");
+         },
+         [](THourly&) {}},
+        {"index is a FIFO", [&]
+         {
+             ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0);
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(1), "site one\r\n");
+         },
          [](THourly&) {}},
         {"index line longer than 64 KiB", [] {},
          [](THourly& r) { r.SetSite(AnsiString(64 * 1024, 'x')); }},
@@ -372,15 +386,94 @@ TEST_F(HourlySave, IndexThatIsALinkToAFileIsFollowed)
     EXPECT_TRUE(Exists(Data(2)));
 }
 
-TEST_F(HourlySave, IndexThatWouldPassTheReadLimitIsRefused)
+// An index line of 64 KiB is saved and one a byte longer refused; so is
+// the line that would take the index a byte past the read limit.
+TEST_F(HourlySave, BoundsHoldToTheByte)
 {
-    // Sparse: room for less than one more line.
-    WriteFile(Index(), "");
-    std::filesystem::resize_file(Index(), MaxFileRead - 10);
+    const std::size_t tail = ("1,5,Japan,,35.6895,139.692,40"s).size();
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        THourly site;
+        SetTokyo(site);
+        site.SetSite(AnsiString(64 * 1024 - tail + over, 'x'));
+        ASSERT_EQ(site.IndexLine(1).size(), 64 * 1024 + over);
+        EXPECT_EQ(site.Save(Folder()), over == 0);
+        EXPECT_EQ(Exists(Index()), over == 0);
+    }
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        THourly site;
+        SetTokyo(site);
+        // Sparse, one line without its break: the new line is 2, after a break.
+        const std::size_t line = site.IndexLine(2).size() + 4;
+        WriteFile(Index(), "");
+        std::filesystem::resize_file(Index(), MaxFileRead - line + over);
+        EXPECT_EQ(site.Save(Folder()), over == 0);
+        EXPECT_EQ(std::filesystem::file_size(Index()), over == 0 ? MaxFileRead : MaxFileRead + 1 - line);
+        EXPECT_EQ(Exists(dir / "Hourly"), over == 0);
+    }
+}
+
+// Under the lock the index is the one counted: one that grew meanwhile was
+// written by a program that does not take the lock.
+TEST_F(HourlySave, AnIndexThatGrowsBetweenTheCountAndTheAppendAnswersNo)
+{
+    class TGrowingIndex : public TFaultyFileIo
+    {
+    public:
+        int Open(int folder, const FsPath& name, TOpenMode mode) override
+        {
+            const int fd = TFaultyFileIo::Open(folder, name, mode);
+            if (fd >= 0 && mode == TOpenMode::Append && name.Bytes() == "Vodiv_USER_Hourly.CSV")
+                TPosixFileIo::Write(fd, "2,b\r\n", 5);
+            return fd;
+        }
+    } io;
+    WriteFile(Index(), "1,a\r\n");
     SetTokyo(record);
-    EXPECT_FALSE(record.Save(Folder()));
-    EXPECT_EQ(std::filesystem::file_size(Index()), MaxFileRead - 10);
+    {
+        TFileIoScope scope(io);
+        EXPECT_FALSE(record.Save(Folder()));
+    }
+    EXPECT_EQ(ReadFile(Index()), "1,a\r\n2,b\r\n");
     EXPECT_FALSE(Exists(dir / "Hourly"));
+}
+
+// The roll-back removes the data file only once the index no longer names
+// it: an index that cannot be cut back keeps its data file, and the journal
+// stays for the next save, which finishes the roll-back.
+TEST_F(HourlySave, ADataFileStaysWhileTheIndexNamesIt)
+{
+    WriteFile(Index(), "1,a\r\n");
+    MakeDirs(dir / "Hourly");
+    WriteFile(Data(1), "site one\r\n");
+    const auto before = Snapshot(dir.Path());
+    SetTokyo(record);
+    record.Add(Value(1, 2, 3, 4, 5, 6));
+    TFaultyFileIo io;
+    io.FailSync = "Vodiv_USER_Hourly.CSV";
+    io.FailTruncate = "Vodiv_USER_Hourly.CSV";
+    {
+        TFileIoScope scope(io);
+        EXPECT_FALSE(record.Save(Folder()));
+    }
+    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
+    EXPECT_EQ(ReadFile(Data(2)), "1,2,3,4,5,6\r\n");
+    EXPECT_TRUE(Exists(dir / JournalName));
+
+    THourly nara;
+    SetTokyo(nara);
+    nara.SetSite("Nara");
+    ASSERT_TRUE(nara.Save(Folder()));
+    EXPECT_EQ(ReadFile(Index()), "1,a\r\n2,5,Japan,Nara,35.6895,139.692,40\r\n");
+    EXPECT_EQ(ReadFile(Data(2)), "");
+    EXPECT_EQ(Snapshot(dir.Path()).size(), before.size() + 1);
 }
 
 TEST_F(HourlySave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)

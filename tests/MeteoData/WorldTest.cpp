@@ -1,14 +1,17 @@
 #include "MeteoData/Tessivar/World.h"
 
 #include "MeteoData/Tessivar/Database.h"
+#include "MeteoData/Tessivar/Hourly.h"
 
 #include "TestFiles.h"
 #include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
+#include "support/AddressSpace.h"
 #include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -255,15 +258,27 @@ TEST_F(WorldSave, AFileThatIsNotAReadableRegularFileChangesNoFile)
          [&](const std::string& path)
          { std::filesystem::create_symlink(dir / "unmounted/Htemp_USER.CSV", path); }},
     };
-    for (const auto& c : cases)
+    // Also over a database whose first two files hold a site: a line
+    // appended to them before the refusal would show.
+    for (const bool withDatabase : {false, true})
     {
-        std::filesystem::remove_all(dir.Path());
-        MakeDirs(dir.Path());
-        c.Make(File("Htemp_USER.CSV"));
-        const auto before = Snapshot(dir.Path());
-        SetTokyo(record);
-        EXPECT_FALSE(record.Save(Folder())) << c.What;
-        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+        for (const auto& c : cases)
+        {
+            std::filesystem::remove_all(dir.Path());
+            MakeDirs(dir.Path());
+            if (withDatabase)
+            {
+                TWorld kobe;
+                SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
+                ASSERT_TRUE(kobe.Save(Folder()));
+                std::filesystem::remove(File("Htemp_USER.CSV"));
+            }
+            c.Make(File("Htemp_USER.CSV"));
+            const auto before = Snapshot(dir.Path());
+            SetTokyo(record);
+            EXPECT_FALSE(record.Save(Folder())) << c.What << " " << withDatabase;
+            EXPECT_EQ(Snapshot(dir.Path()), before) << c.What << " " << withDatabase;
+        }
     }
     EXPECT_FALSE(record.Save(dir / "missing/"));
 }
@@ -280,17 +295,75 @@ TEST_F(WorldSave, AFileThatIsALinkToAFileIsFollowed)
               "0,Kobe\r\n0,Tokyo,Japan,5,0,35,41,0,139,41,40\r\n");
 }
 
-TEST_F(WorldSave, AFileThatWouldPassTheReadLimitIsRefused)
+// The longest of the eight lines at 64 KiB is saved and a byte longer
+// refused; so is the line that would take a file a byte past the read limit.
+TEST_F(WorldSave, BoundsHoldToTheByte)
 {
-    // Sparse: room for less than one more line.
-    WriteFile(File("Aneal_USER.CSV"), "");
-    std::filesystem::resize_file(File("Aneal_USER.CSV"), MaxFileRead - 10);
-    SetTokyo(record);
-    EXPECT_FALSE(record.Save(Folder()));
-    EXPECT_EQ(std::filesystem::file_size(File("Aneal_USER.CSV")), MaxFileRead - 10);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    const auto longest = [](const TWorld& site)
+    {
+        std::size_t length = site.RecordLine(8, nullptr, nullptr).size();
+        unsigned kind = 0;
+        for (const std::vector<double>* values :
+             {&site.GetTemperature(), &site.GetLtemp(), &site.GetHtemp(), &site.GetNissha()})
+            length = std::max(length,
+                              site.RecordLine(kind++, values->data(), values->data() + 12).size());
+        return length;
+    };
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        TWorld site;
+        SetTokyo(site);
+        site.SetSite("x");
+        site.SetSite(AnsiString(64 * 1024 - (longest(site) - 1) + over, 'x'));
+        ASSERT_EQ(longest(site), 64 * 1024 + over);
+        EXPECT_EQ(site.Save(Folder()), over == 0);
+        EXPECT_EQ(Snapshot(dir.Path()).size(), over == 0 ? 8u : 0u);
+    }
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        SetTokyo(record);
+        // Sparse, its last line without a break.
+        const std::vector<double>& aneal = record.GetAneal();
+        const std::size_t line = record.RecordLine(6, aneal.data(), aneal.data() + 12).size() + 4;
+        WriteFile(File("Aneal_USER.CSV"), "");
+        std::filesystem::resize_file(File("Aneal_USER.CSV"), MaxFileRead - line + over);
+        EXPECT_EQ(record.Save(Folder()), over == 0);
+        EXPECT_EQ(std::filesystem::file_size(File("Aneal_USER.CSV")),
+                  over == 0 ? MaxFileRead : MaxFileRead + 1 - line);
+        EXPECT_EQ(Snapshot(dir.Path()).size(), over == 0 ? 8u : 1u);
+    }
+}
+
+// A name that fills a file is refused before any line holding it is built:
+// refusing it needs no memory that grows with the name.
+TEST(SaveMemory, ANameFillingAFileIsRefusedWithoutCopyingIt)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    TempDir dir;
+    const AnsiString huge(std::size_t{32} << 20, 'x');
+    THourly hourly;
+    TWorld monthly;
+    for (TTessiFormat* record : {static_cast<TTessiFormat*>(&hourly), static_cast<TTessiFormat*>(&monthly)})
+    {
+        for (const bool inSite : {true, false})
+        {
+            SCOPED_TRACE(inSite ? "site" : "country");
+            (record->*(inSite ? &TTessiFormat::SetSite : &TTessiFormat::SetCountry))(huge);
+            EXPECT_EQ(testing_support::AnswerWithin(std::size_t{16} << 20,
+                                                    [&] { return record->Save(dir.Path() + "/"); }),
+                      false);
+            record->SetSite("Tokyo");
+            record->SetCountry("Japan");
+        }
+    }
+    EXPECT_TRUE(Snapshot(dir.Path()).empty());
 }
 
 TEST_F(WorldSave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)

@@ -67,21 +67,17 @@ public:
 
 private:
     // Only a readable regular file or nothing is taken, each opened before
-    // anything is written: a dangling link is not nothing.
+    // anything is written: a dangling link fails the exclusive creation,
+    // anything else the open.
     bool OpenFiles()
     {
         for (TTarget& target : targets_)
         {
             TFileStat stat;
-            const FsPath name(target.Name);
-            const int rc = target.File.Open(database_.Fd(), name, TOpenMode::Append, &stat);
+            const int rc =
+                target.File.Open(database_.Fd(), FsPath(target.Name), TOpenMode::Append, &stat);
             target.Exists = rc == 0;
-            if (rc == -ENOENT)
-            {
-                if (FileIo().StatAt(database_.Fd(), name, stat, false) != -ENOENT)
-                    return false;
-            }
-            else if (rc != 0)
+            if (rc != 0 && rc != -ENOENT)
                 return false;
             target.FormerSize = stat.Size;
             // A last line without its break would otherwise swallow this one.
