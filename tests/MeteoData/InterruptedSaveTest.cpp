@@ -9,6 +9,7 @@
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 
+#include "TestFiles.h"
 #include "support/StoppingFileIo.h"
 #include "support/TempDir.h"
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace Meteo::Tessivar;
+using meteo_test::MonthlyFiles;
 using testing_support::ReadFile;
 using testing_support::RunStopped;
 using testing_support::TempDir;
@@ -32,10 +34,6 @@ using testing_support::WriteFile;
 namespace
 {
 
-const char* const MonthlyFiles[] = {
-    "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV", "Nissha_USER.CSV",
-    "Tempkaiki_USER.CSV",   "Snow_USER.CSV",  "Aneal_USER.CSV", "Vodiv_USER.CSV",
-};
 const char* const Index = "Vodiv_USER_Hourly.CSV";
 
 // Sites and what tells their data apart.

@@ -12,6 +12,12 @@
 namespace meteo_test
 {
 
+// The monthly part of the database, in the order a save appends to it.
+inline const char* const MonthlyFiles[] = {
+    "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV", "Nissha_USER.CSV",
+    "Tempkaiki_USER.CSV",   "Snow_USER.CSV",  "Aneal_USER.CSV", "Vodiv_USER.CSV",
+};
+
 // Every file (with its bytes), folder ("<dir>"), link (with its target) and
 // other entry below root; links are not followed.
 inline std::map<std::string, std::string> Snapshot(const std::string& root)

@@ -32,10 +32,6 @@ using testing_support::WriteFile;
 namespace
 {
 
-const char* const Files[] = {
-    "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV", "Nissha_USER.CSV",
-    "Tempkaiki_USER.CSV",   "Snow_USER.CSV",  "Aneal_USER.CSV", "Vodiv_USER.CSV",
-};
 
 void SetSite(TWorld& record, const AnsiString& site, double latitude, double longitude,
              double altitude)
@@ -78,6 +74,13 @@ class WorldSave : public ::testing::Test
 protected:
     AnsiString Folder() const { return dir.Path() + "/"; }
     std::string File(const char* name) const { return dir / name; }
+    // A database that holds Kobe.
+    void SaveKobe()
+    {
+        TWorld kobe;
+        SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
+        ASSERT_TRUE(kobe.Save(Folder()));
+    }
 
     TempDir dir;
     TWorld record;
@@ -135,7 +138,7 @@ TEST_F(WorldSave, EachSaveAppendsOneLinePerFile)
     SetTokyo(record);
     ASSERT_TRUE(record.Save(Folder()));
     ASSERT_TRUE(record.Save(Folder()));
-    for (const char* name : Files)
+    for (const char* name : meteo_test::MonthlyFiles)
     {
         const std::string text = ReadFile(File(name));
         const std::string first = text.substr(0, text.find("\r\n") + 2);
@@ -268,9 +271,7 @@ TEST_F(WorldSave, AFileThatIsNotAReadableRegularFileChangesNoFile)
             MakeDirs(dir.Path());
             if (withDatabase)
             {
-                TWorld kobe;
-                SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
-                ASSERT_TRUE(kobe.Save(Folder()));
+                SaveKobe();
                 std::filesystem::remove(File("Htemp_USER.CSV"));
             }
             c.Make(File("Htemp_USER.CSV"));
@@ -435,9 +436,7 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
             if (withDatabase)
             {
                 // Some files hold earlier sites, one without its final break.
-                TWorld kobe;
-                SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
-                ASSERT_TRUE(kobe.Save(Folder()));
+                SaveKobe();
                 WriteFile(File("Snow_USER.CSV"), "Kobe,1.00");
                 std::filesystem::remove(File("Nissha_USER.CSV"));
             }
