@@ -34,11 +34,12 @@ public:
     // Puts the folder's names (files created, renamed or removed in it) on
     // the disk.
     int Sync();
+    // Lets the lock go before the end.
+    void Release() noexcept;
 
 private:
     // The lock on what is open now: 0, -EWOULDBLOCK, or another error.
     int TryLock();
-    void Release() noexcept;
 
     TFolderHandle folder_;
     TFileHandle lockFile_;

@@ -127,7 +127,10 @@ bool TDatabase::Open(const AnsiString& folder)
         return false;
     folder_ = folder;
     if (!UndoLeftJournal())
+    {
+        lock_.Release();
         return false;
+    }
     RemoveLeftovers();
     return true;
 }
@@ -239,8 +242,7 @@ std::string TJournal::Text() const
 
 bool TJournal::Parse(std::string_view text)
 {
-    entries_.clear();
-    ownsFile_ = true;
+    std::vector<TEntry> entries;
     bool header = false;
     while (!text.empty())
     {
@@ -257,7 +259,13 @@ bool TJournal::Parse(std::string_view text)
             continue;
         }
         if (line == JournalEnd)
-            return text.empty();
+        {
+            if (!text.empty())
+                return false;
+            entries_ = std::move(entries);
+            ownsFile_ = true;
+            return true;
+        }
         const std::vector<std::string_view> fields = Fields(line);
         if (fields.size() < 2)
             return false;
@@ -281,7 +289,7 @@ bool TJournal::Parse(std::string_view text)
             entry.Kind = TKind::Temporary;
         else
             return false;
-        entries_.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
     }
     return false;
 }

@@ -84,9 +84,9 @@ public:
     // False when that fails; the save is undone then.
     bool Commit();
 
-    // The text of a journal, and back; Parse answers false for a text that is
-    // not a whole journal (one cut short, or naming anything but a file of
-    // the database).
+    // The text of a journal, and back; Parse answers false, and takes no
+    // entry, for a text that is not a whole journal (one cut short, or naming
+    // anything but a file of the database).
     std::string Text() const;
     bool Parse(std::string_view text);
     // Everything that the entries name put back as it was before the save, in
