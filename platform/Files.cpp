@@ -643,10 +643,16 @@ bool ReplaceFileAt(int folder, const FsPath& path, const std::string& content) n
             io.Remove(folder, temporaryName);
             return false;
         }
-        TFolderHandle names;
-        int rc = names.Open(folder, FsPath(dir.empty() ? std::string(".") : dir));
-        if (rc == 0)
-            rc = names.Sync();
+        int rc;
+        if (dir.empty() && folder != CurrentFolder)
+            rc = io.Sync(folder);
+        else
+        {
+            TFolderHandle names;
+            rc = names.Open(folder, FsPath(dir.empty() ? std::string(".") : dir));
+            if (rc == 0)
+                rc = names.Sync();
+        }
         if (rc != 0)
         {
             if (swapped && io.Exchange(folder, temporaryName, folder, target) == 0)

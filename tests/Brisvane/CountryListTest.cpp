@@ -3,6 +3,8 @@
 #include "ImporterTestSupport.h"
 #include "platform/Classes.h"
 #include "platform/FolderLock.h"
+#include "MeteoData/TestFiles.h"
+#include "support/FaultyFileIo.h"
 #include "support/HeldFolderLock.h"
 #include "support/OrdinaryUser.h"
 #include "support/AddressSpace.h"
@@ -76,6 +78,28 @@ TEST(CountryListRead, FirstLineOfANameDecidesAndExtraFieldsAreDropped)
         importer.WriteCountryList(dir / "Written.dat");
         EXPECT_EQ(ReadFile(dir / "Written.dat"), "FRANCE,0\r\nJAPAN,81\r\nSPAIN,0\r\n");
     }
+}
+
+// Also among names that are empty, in a list that is not in order.
+TEST(CountryListRead, TheFirstOfTwoEmptyNamesDecides)
+{
+    // Enough names out of order for the sort to be one that reorders equal
+    // names.
+    std::string text;
+    TMap expected{{"", 7}};
+    for (int i = 99; i >= 0; --i)
+    {
+        const std::string name = "C" + std::to_string(i);
+        text += name + "," + std::to_string(i) + "\r\n";
+        expected.Add(name, i);
+        if (i == 50)
+            text += ",7\r\n,9\r\n";
+    }
+    TempDir dir;
+    WriteFile(dir / "CountryList.dat", text + ",11\r\n");
+    TImporter importer;
+    ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+    EXPECT_EQ(importer.Countries, expected);
 }
 
 // The class library's integer conversion: a sign, "$" or "0x" hex; 0 for
@@ -224,6 +248,28 @@ TEST(CountryListWrite, AFailedWriteChangesNothingAndLeavesNoTemporaryFile)
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"CountryList.dat"});
     EXPECT_TRUE(std::filesystem::is_directory(dir / "CountryList.dat"));
     EXPECT_EQ(importer.Countries, (TMap{{"JAPAN", 81}}));
+}
+
+// A name whose line would pass 64 KiB is no country: not added.
+TEST(CountryList, ANameWhoseLineWouldPass64KiBIsNotAdded)
+{
+    const struct
+    {
+        AnsiString Name;
+        bool Added;
+    } cases[] = {
+        {AnsiString(64 * 1024 - 2, 'A'), true},  // "name,0"
+        {AnsiString(64 * 1024 - 1, 'B'), false},
+        // Quoted: two quotes around it and its one quote doubled.
+        {AnsiString(64 * 1024 - 6, ',') + "\"", true},
+        {AnsiString(64 * 1024 - 5, ',') + "\"", false},
+    };
+    for (const auto& c : cases)
+    {
+        TImporter importer;
+        importer.AddCountry(c.Name);
+        EXPECT_EQ(importer.Countries.Find(c.Name).has_value(), c.Added) << c.Name.size();
+    }
 }
 
 TEST(CountryListWrite, ReplacesTheWholeFile)
@@ -469,6 +515,52 @@ TEST_F(CountryListCopies, ASaveThatCannotMergeWritesNothing)
     importer.SaveCountryList();
     EXPECT_TRUE(std::filesystem::is_symlink(MeteoCopy()));
     EXPECT_FALSE(Exists(folders.Root() + "/unmounted"));
+}
+
+TEST_F(CountryListCopies, AFailedReplacementLeavesTheListAsItWas)
+{
+    MakeDirs(folders.Meteo());
+    for (const auto& fault : testing_support::ReplaceFaults(folders.Meteo(), "CountryList.dat"))
+    {
+        SCOPED_TRACE(fault.What);
+        WriteFile(MeteoCopy(), "JAPAN,81\r\n");
+        const auto before = meteo_test::Snapshot(folders.Meteo());
+        importer.AddCountry("FRANCE");
+        testing_support::TFaultyFileIo io;
+        fault.Arm(io);
+        {
+            TFileIoScope scope(io);
+            importer.SaveCountryList();
+        }
+        EXPECT_EQ(meteo_test::Snapshot(folders.Meteo()), before);
+    }
+}
+
+// The list never passes what the next start reads: one of exactly the read
+// limit is saved, one a byte longer is not.
+TEST_F(CountryListCopies, AListIsSavedUpToTheReadLimitAndNoFurther)
+{
+    MakeDirs(folders.Meteo());
+    // 1,024 lines of 64 KiB with their line ends.
+    constexpr std::size_t Lines = 1024;
+    const auto name = [](std::size_t i, std::size_t length)
+    {
+        AnsiString text = "N" + std::to_string(10000 + i);
+        text.resize(length, 'x');
+        return text;
+    };
+    for (std::size_t i = 0; i < Lines; ++i)
+        importer.AddCountry(name(i, 64 * 1024 - 4));
+    importer.SaveCountryList();
+    EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), MaxFileRead);
+
+    TImporter longer;
+    ASSERT_TRUE(longer.LoadCountryList());
+    longer.AddCountry("Z");
+    longer.SaveCountryList();
+    EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), MaxFileRead);
+    ASSERT_TRUE(longer.LoadCountryList());
+    EXPECT_FALSE(longer.Countries.Find("Z").has_value());
 }
 
 TEST_F(CountryListCopies, AWritableListInAReadOnlyMeteoFolderIsSavedInPlace)

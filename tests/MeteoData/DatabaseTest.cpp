@@ -306,36 +306,6 @@ TEST(DatabaseLock, AFolderThatTakesTheNameMeanwhileGetsNothingFromTheSave)
     }
 }
 
-// The database as it is at the moment the lock goes.
-class TLockReleaseWatch : public TFaultyFileIo
-{
-public:
-    explicit TLockReleaseWatch(std::string folder) : folder_(std::move(folder)) {}
-
-    int TryLock(int fd) override
-    {
-        const int rc = TFaultyFileIo::TryLock(fd);
-        if (rc == 0)
-            locked_ = fd;
-        return rc;
-    }
-    int Close(int fd) override
-    {
-        if (fd == locked_)
-        {
-            AtRelease = Snapshot(folder_);
-            locked_ = -1;
-        }
-        return TFaultyFileIo::Close(fd);
-    }
-
-    TTree AtRelease;
-
-private:
-    std::string folder_;
-    int locked_ = -1;
-};
-
 TEST(DatabaseLock, IsHeldUntilTheSaveIsWritten)
 {
     for (const bool hourly : {true, false})
@@ -343,13 +313,14 @@ TEST(DatabaseLock, IsHeldUntilTheSaveIsWritten)
         SCOPED_TRACE(hourly ? "hourly" : "monthly");
         TempDir dir;
         WriteDatabase(dir.Path());
-        TLockReleaseWatch io(dir.Path());
+        TTree atRelease;
+        testing_support::TLockReleaseWatch io([&] { atRelease = Snapshot(dir.Path()); });
         {
             TFileIoScope scope(io);
             ASSERT_TRUE(Tokyo(hourly)->Save(dir.Path() + "/"));
         }
-        ExpectTokyoSaved(io.AtRelease, hourly);
-        EXPECT_FALSE(io.AtRelease.contains(JournalName));
+        ExpectTokyoSaved(atRelease, hourly);
+        EXPECT_FALSE(atRelease.contains(JournalName));
     }
 }
 

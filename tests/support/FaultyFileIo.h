@@ -3,8 +3,10 @@
 #include "platform/FileIo.h"
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testing_support
 {
@@ -15,11 +17,13 @@ namespace testing_support
 class TFaultyFileIo : public TPosixFileIo
 {
 public:
-    std::string FailOpen;         // any open fails with EACCES
+    std::string FailOpen;         // any open fails with FailOpenError
+    int FailOpenError = EACCES;
     std::string FailOpenForWrite; // opens for writing, appending or creating fail with EACCES
     std::string FailRead;         // reads fail with EIO
     std::string FailReadAt;       // reads at an offset (of a single byte) fail with EIO
     std::string ShortWrite;       // half of the first write lands, then ENOSPC
+    std::string OneShortWrite;    // half of the first write lands, that one fails with EIO
     std::string FailSync;         // sync of a file or folder fails with EIO
     std::string FailClose;        // close fails with EIO (the file is closed)
     std::string FailRemove;       // removal of a file fails with EIO
@@ -29,7 +33,9 @@ public:
     int Open(int folder, const FsPath& name, TOpenMode mode) override
     {
         const std::string path = PathOf(folder, name);
-        if (Matches(path, FailOpen) || (mode != TOpenMode::Read && Matches(path, FailOpenForWrite)))
+        if (Matches(path, FailOpen))
+            return -FailOpenError;
+        if (mode != TOpenMode::Read && Matches(path, FailOpenForWrite))
             return -EACCES;
         const int fd = TPosixFileIo::Open(folder, name, mode);
         if (fd >= 0)
@@ -76,6 +82,12 @@ public:
 
     long long WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset) override
     {
+        if (Matches(fd, OneShortWrite) && !wroteOnce_)
+        {
+            wroteOnce_ = true;
+            TPosixFileIo::WriteAt(fd, data, size > 1 ? size / 2 : size, offset);
+            return -EIO;
+        }
         if (Matches(fd, ShortWrite))
         {
             if (wroteHalf_)
@@ -138,6 +150,74 @@ protected:
 
 private:
     bool wroteHalf_ = false;
+    bool wroteOnce_ = false;
 };
+
+// Calls AtRelease at the moment a lock that was taken goes: when the
+// descriptor it was taken on is closed.
+class TLockReleaseWatch : public TFaultyFileIo
+{
+public:
+    explicit TLockReleaseWatch(std::function<void()> atRelease) : atRelease_(std::move(atRelease)) {}
+
+    int TryLock(int fd) override
+    {
+        const int rc = TFaultyFileIo::TryLock(fd);
+        if (rc == 0)
+            locked_ = fd;
+        return rc;
+    }
+    int Close(int fd) override
+    {
+        if (fd == locked_)
+        {
+            locked_ = -1;
+            atRelease_();
+        }
+        return TFaultyFileIo::Close(fd);
+    }
+
+private:
+    std::function<void()> atRelease_;
+    int locked_ = -1;
+};
+
+// The ways a replacement of a file (ReplaceFile) can fail, for the file
+// named name in the folder folder (as its callers name it): each must leave
+// the file as it was and no temporary file.
+struct TReplaceFault
+{
+    const char* What;
+    std::function<void(TFaultyFileIo&)> Arm;
+};
+inline std::vector<TReplaceFault> ReplaceFaults(const std::string& folder, const std::string& name)
+{
+    return {
+        {"temporary file refused",
+         [](TFaultyFileIo& io)
+         {
+             io.FailOpen = ".tmp";
+             io.FailOpenError = ENOSPC;
+         }},
+        {"short write", [](TFaultyFileIo& io) { io.ShortWrite = ".tmp"; }},
+        {"sync of the temporary file", [](TFaultyFileIo& io) { io.FailSync = ".tmp"; }},
+        {"close of the temporary file", [](TFaultyFileIo& io) { io.FailClose = ".tmp"; }},
+        {"rename", [](TFaultyFileIo& io) { io.FailRename = true; }},
+        {"folder sync", [folder](TFaultyFileIo& io) { io.FailSync = folder; }},
+        // The folder takes no temporary file: the file is written in place.
+        {"write in place fails midway",
+         [name](TFaultyFileIo& io)
+         {
+             io.FailOpen = ".tmp";
+             io.OneShortWrite = name;
+         }},
+        {"sync in place",
+         [name](TFaultyFileIo& io)
+         {
+             io.FailOpen = ".tmp";
+             io.FailSync = name;
+         }},
+    };
+}
 
 } // namespace testing_support
