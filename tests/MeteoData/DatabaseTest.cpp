@@ -125,6 +125,8 @@ TEST(LeftJournal, IsUndoneAsFarAsTheSaveWent)
          {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
         {"a size that is no number", head + "append 6 2x Temperature_USER.CSV\nend\n",
          {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"a size beyond any number", head + "append 99999999999999999999 20 Temperature_USER.CSV\nend\n",
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
     };
     for (const auto& c : cases)
     {

@@ -22,16 +22,13 @@ constexpr std::string_view HourlyFolder = "Hourly";
 // Far beyond any journal a save writes.
 constexpr std::size_t MaxJournal = std::size_t{64} << 10;
 
+// Decimal digits only, and a value that fits.
 bool IsNumber(std::string_view text) noexcept
 {
-    if (text.empty() || text.size() > 20)
-        return false;
-    for (const char c : text)
-    {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    std::uint64_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && last == end;
 }
 
 std::uint64_t NumberOf(std::string_view text) noexcept
