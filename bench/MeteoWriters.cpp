@@ -23,10 +23,10 @@
 // size and last byte, write the journal, then each line; the synced one then
 // syncs each file once all eight lines are written, as the save does.
 #include "Importer.h"
-#include "fixtures/ReaderFixtures.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 #include "RatioReporter.h"
+#include "fixtures/ReaderFixtures.h"
 #include "platform/FileIo.h"
 
 #include <benchmark/benchmark.h>
@@ -381,7 +381,8 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
     ::close(folder);
 
     bool created = false;
-    const int appended = WriteOpen(save.Folder(), "Vodiv_USER_Hourly.CSV", line, O_APPEND, &created);
+    const int appended =
+        WriteOpen(save.Folder(), "Vodiv_USER_Hourly.CSV", line, O_APPEND, &created);
     if (sync)
         Sync(appended);
     ::close(appended);
@@ -416,7 +417,7 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
     position += Field(altitude, CommaTextQuote);
     const std::string site = Field(record.Site, CommaTextQuote);
 
-    const char* const names[] = {"Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV",
+    const char* const names[] = {"Temperature_USER.CSV", "Ltemp_USER.CSV",     "Htemp_USER.CSV",
                                  "Nissha_USER.CSV",      "Tempkaiki_USER.CSV", "Snow_USER.CSV",
                                  "Aneal_USER.CSV",       "Vodiv_USER.CSV"};
     std::string lines[8];
@@ -470,8 +471,8 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
                               O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             createdAny = true;
         }
-        if (fds[k] < 0 ||
-            ::write(fds[k], lines[k].data(), lines[k].size()) != static_cast<ssize_t>(lines[k].size()))
+        if (fds[k] < 0 || ::write(fds[k], lines[k].data(), lines[k].size()) !=
+                              static_cast<ssize_t>(lines[k].size()))
             std::abort();
     }
     // As the save does: every line written first, then each file synced.
@@ -553,8 +554,8 @@ using TFloor = void (*)(const std::string&, const TPlainRecord&, bool, const std
 // into files and the same journal; reset, when given, runs untimed before
 // each call of either.
 template <class TRecord>
-void CompareSave(benchmark::State& state, bench_support::TComparison comparison,
-                 TFloor floorSave, bool sync, const std::vector<std::string>& files,
+void CompareSave(benchmark::State& state, bench_support::TComparison comparison, TFloor floorSave,
+                 bool sync, const std::vector<std::string>& files,
                  void (*reset)(const std::string&))
 {
     TFolder product;

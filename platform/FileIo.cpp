@@ -96,8 +96,7 @@ long long TPosixFileIo::Write(int fd, const void* data, std::size_t size)
 
 long long TPosixFileIo::WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset)
 {
-    const ssize_t n =
-        Retried([&] { return ::pwrite(fd, data, size, static_cast<off_t>(offset)); });
+    const ssize_t n = Retried([&] { return ::pwrite(fd, data, size, static_cast<off_t>(offset)); });
     return n >= 0 ? n : Failed();
 }
 
@@ -143,8 +142,8 @@ int TPosixFileIo::Close(int fd)
 
 int TPosixFileIo::OpenFolder(int folder, const FsPath& name)
 {
-    const int fd = Retried(
-        [&] { return ::openat(folder, name.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const int fd =
+        Retried([&] { return ::openat(folder, name.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     return fd >= 0 ? fd : Failed();
 }
 

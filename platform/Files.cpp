@@ -270,8 +270,8 @@ bool WriteInPlace(int folder, const FsPath& name, const std::string& content)
             return false;
         }
     }
-    const bool written = file.WriteAllAt(content, 0) == 0 && file.Truncate(content.size()) == 0 &&
-                         file.Sync() == 0;
+    const bool written =
+        file.WriteAllAt(content, 0) == 0 && file.Truncate(content.size()) == 0 && file.Sync() == 0;
     if (file.Close() != 0 || !written)
     {
         PutBack(folder, name, old);

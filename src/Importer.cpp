@@ -243,9 +243,8 @@ bool TImporter::ImportFile(int position, const AnsiString& path)
     return Import(TypeFromIndex(position), path);
 }
 
-std::unique_ptr<Tessivar::TTessiFormat> TImporter::ReadRecord(FormatType type,
-                                                              const AnsiString& path,
-                                                              std::unique_ptr<IFormat>& format)
+std::unique_ptr<Tessivar::TTessiFormat>
+TImporter::ReadRecord(FormatType type, const AnsiString& path, std::unique_ptr<IFormat>& format)
 {
     format = Readers().CreateFormat(type);
     if (!format || !format->Read(path))

@@ -1,13 +1,13 @@
 #include "Importer.h"
 
 #include "ImporterTestSupport.h"
+#include "MeteoData/TestFiles.h"
 #include "platform/Classes.h"
 #include "platform/FolderLock.h"
-#include "MeteoData/TestFiles.h"
+#include "support/AddressSpace.h"
 #include "support/FaultyFileIo.h"
 #include "support/HeldFolderLock.h"
 #include "support/OrdinaryUser.h"
-#include "support/AddressSpace.h"
 #include "support/ScopedCodePage.h"
 
 #include <gtest/gtest.h>
@@ -113,11 +113,22 @@ TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
         int Code;
     };
     const Case cases[] = {
-        {"A,-3", -3},        {"B, 7", 7},       {"C,abc", 0},      {"D,12abc", 0},
-        {"E,$21", 33},       {"F,", 0},         {"G,2147483647", 2147483647},
-        {"H,2147483648", 0}, {"I,1.5", 0},      {"J,+81", 81},     {"K,0x56", 86},
-        {"L,7 ", 7},         {"M,-$10", -16},   {"N,0x", 0},
-        {"O,\t8 \t", 8},     {"P,9 x", 0},
+        {"A,-3", -3},
+        {"B, 7", 7},
+        {"C,abc", 0},
+        {"D,12abc", 0},
+        {"E,$21", 33},
+        {"F,", 0},
+        {"G,2147483647", 2147483647},
+        {"H,2147483648", 0},
+        {"I,1.5", 0},
+        {"J,+81", 81},
+        {"K,0x56", 86},
+        {"L,7 ", 7},
+        {"M,-$10", -16},
+        {"N,0x", 0},
+        {"O,\t8 \t", 8},
+        {"P,9 x", 0},
     };
     TempDir dir;
     std::string text;
@@ -258,7 +269,7 @@ TEST(CountryList, ANameWhoseLineWouldPass64KiBIsNotAdded)
         AnsiString Name;
         bool Added;
     } cases[] = {
-        {AnsiString(64 * 1024 - 2, 'A'), true},  // "name,0"
+        {AnsiString(64 * 1024 - 2, 'A'), true}, // "name,0"
         {AnsiString(64 * 1024 - 1, 'B'), false},
         // Quoted: two quotes around it and its one quote doubled.
         {AnsiString(64 * 1024 - 6, ',') + "\"", true},

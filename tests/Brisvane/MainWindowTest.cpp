@@ -3,15 +3,15 @@
 // readers and writers are the real ones.
 #include "MainForm.h"
 
+#include "Localization/Componentstring.h"
 #include "MeteoData/MeteoFormat.h"
 #include "Program.h"
 #include "WindowScenario.h"
 #include "componentstring/FormFixture.h"
 #include "componentstring/RecordingIni.h"
-#include "Localization/Componentstring.h"
 #include "platform/Files.h"
-#include "platform/ResString.h"
 #include "platform/FolderLock.h"
+#include "platform/ResString.h"
 #include "support/FaultyFileIo.h"
 #include "support/HeadlessDriver.h"
 #include "support/HeldFolderLock.h"

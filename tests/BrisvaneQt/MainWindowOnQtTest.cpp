@@ -7,10 +7,10 @@
 #include "Brisvane/WindowScenario.h"
 #include "platform/FolderLock.h"
 #include "platform/ResString.h"
-#include "platform_qt/AnsweredBoxes.h"
-#include "support/FaultyFileIo.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "platform_qt/AnsweredBoxes.h"
+#include "support/FaultyFileIo.h"
 
 #include <gtest/gtest.h>
 

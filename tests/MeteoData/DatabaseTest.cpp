@@ -77,7 +77,8 @@ void WriteDatabase(const std::string& folder)
     WriteFile(folder + "/Vodiv_USER_Hourly.CSV", "1,a\r\n");
     WriteFile(folder + "/Hourly/1.CSV", "site one\r\n");
     for (const char* name : meteo_test::MonthlyFiles)
-        WriteFile(folder + "/" + name, std::string(name) == "Vodiv_USER.CSV" ? "0,Kobe\r\n" : "Kobe\r\n");
+        WriteFile(folder + "/" + name,
+                  std::string(name) == "Vodiv_USER.CSV" ? "0,Kobe\r\n" : "Kobe\r\n");
 }
 
 // A journal left by a save is undone by the next save before anything else,
@@ -108,25 +109,40 @@ TEST(LeftJournal, IsUndoneAsFarAsTheSaveWent)
         {"files grown past the save and files that never grew",
          head + "append 5 8 Vodiv_USER_Hourly.CSV\nappend 6 20 Temperature_USER.CSV\n"
                 "create 3 Nissha_USER.CSV\nend\n",
-         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,b\r\n"}, {"Temperature_USER.CSV", "Ko"},
+         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,b\r\n"},
+          {"Temperature_USER.CSV", "Ko"},
           {"Nissha_USER.CSV", "Tokyo"}},
-         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,b\r\n"}, {"Temperature_USER.CSV", "Ko"},
+         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,b\r\n"},
+          {"Temperature_USER.CSV", "Ko"},
           {"Nissha_USER.CSV", "Tokyo"}}},
-        {"cut short", head + "append 6 20 Temperature_USER.CSV\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
-        {"cut within its end", head + "append 6 20 Temperature_USER.CSV\nen",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"cut short",
+         head + "append 6 20 Temperature_USER.CSV\n",
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"cut within its end",
+         head + "append 6 20 Temperature_USER.CSV\nen",
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
         {"naming a file outside the database",
          head + "append 6 20 Temperature_USER.CSV\ncreate 10 ../outside.txt\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
-        {"naming another file of the folder", head + "create 10 notes.txt\nend\n",
-         {{"notes.txt", "mine"}}, {{"notes.txt", "mine"}}},
-        {"another header", "Tessivar journal 2\nappend 6 20 Temperature_USER.CSV\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
-        {"a size that is no number", head + "append 6 2x Temperature_USER.CSV\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
-        {"a size beyond any number", head + "append 99999999999999999999 20 Temperature_USER.CSV\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}, {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"naming another file of the folder",
+         head + "create 10 notes.txt\nend\n",
+         {{"notes.txt", "mine"}},
+         {{"notes.txt", "mine"}}},
+        {"another header",
+         "Tessivar journal 2\nappend 6 20 Temperature_USER.CSV\nend\n",
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"a size that is no number",
+         head + "append 6 2x Temperature_USER.CSV\nend\n",
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"a size beyond any number",
+         head + "append 99999999999999999999 20 Temperature_USER.CSV\nend\n",
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
     };
     for (const auto& c : cases)
     {
@@ -176,9 +192,15 @@ TEST(Leftovers, OfKilledSavesAreRemovedAndNothingElse)
     WriteDatabase(dir.Path());
     const char* const ours[] = {".~0123456789abcdef.tmp", "Hourly/.2.CSV.4711.3.tmp"};
     const char* const others[] = {
-        ".~0123456789ABCDEF.tmp", ".~0123456789abcde.tmp", ".~0123456789abcdefa.tmp",
-        "x.tmp",                  ".lock",                 "Hourly/.2.CSV.tmp",
-        "Hourly/.2.csv.4711.3.tmp", "Hourly/2.CSV.4711.3.tmp", "Hourly/.2.CSV.47x1.3.tmp",
+        ".~0123456789ABCDEF.tmp",
+        ".~0123456789abcde.tmp",
+        ".~0123456789abcdefa.tmp",
+        "x.tmp",
+        ".lock",
+        "Hourly/.2.CSV.tmp",
+        "Hourly/.2.csv.4711.3.tmp",
+        "Hourly/2.CSV.4711.3.tmp",
+        "Hourly/.2.CSV.47x1.3.tmp",
         "Hourly/.~0123456789abcdef.tmp",
     };
     const TTree before = Snapshot(dir.Path());
@@ -274,7 +296,8 @@ private:
     {
         replaced_ = true;
         std::filesystem::rename(folder_, folder_ + ".moved");
-        std::filesystem::copy(folder_ + ".moved", folder_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(folder_ + ".moved", folder_,
+                              std::filesystem::copy_options::recursive);
     }
 
     std::string folder_;

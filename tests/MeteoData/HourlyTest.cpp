@@ -213,21 +213,24 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
         std::function<void(THourly&)> Change;
     } cases[] = {
         {"listed data file", makeListed, [](THourly&) {}},
-        {"listed data file, blanks in the index", [&]
+        {"listed data file, blanks in the index",
+         [&]
          {
              WriteFile(Index(), "1,a\r\n 3 ,c\r\n");
              MakeDirs(dir / "Hourly");
              WriteFile(Data(3), "site three\r\n");
          },
          [](THourly&) {}},
-        {"listed data file, index padded with a vertical tab", [&]
+        {"listed data file, index padded with a vertical tab",
+         [&]
          {
              WriteFile(Index(), "1,a\r\n\x0b" "3,c\r\n");
              MakeDirs(dir / "Hourly");
              WriteFile(Data(3), "site three\r\n");
          },
          [](THourly&) {}},
-        {"listed data file, on a last line of its number alone, without a line break", [&]
+        {"listed data file, on a last line of its number alone, without a line break",
+         [&]
          {
              WriteFile(Index(), "1,a\r\n3");
              MakeDirs(dir / "Hourly");
@@ -235,7 +238,8 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
          },
          [](THourly&) {}},
         // A database moved to a disk that is not mounted: not an empty index.
-        {"index is a dangling link", [&]
+        {"index is a dangling link",
+         [&]
          {
              MakeDirs(dir / "Hourly");
              WriteFile(Data(1), "site one\r\n");
@@ -244,14 +248,16 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
          [](THourly&) {}},
         // Site 1 is there: a save that went on as into an empty database
         // would write over it.
-        {"index is a folder", [&]
+        {"index is a folder",
+         [&]
          {
              MakeDirs(Index());
              MakeDirs(dir / "Hourly");
              WriteFile(Data(1), "site one\r\n");
          },
          [](THourly&) {}},
-        {"index is a FIFO", [&]
+        {"index is a FIFO",
+         [&]
          {
              ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0);
              MakeDirs(dir / "Hourly");
@@ -263,8 +269,7 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
         {"line feed in the site", [] {}, [](THourly& r) { r.SetSite("Tok\nyo"); }},
         {"carriage return in the country", [] {}, [](THourly& r) { r.SetCountry("Ja\rpan"); }},
         {"NUL in the site", [] {}, [](THourly& r) { r.SetSite(std::string("To\0kyo", 6)); }},
-        {"value not finite", [] {},
-         [=](THourly& r) { r.Add(Value(1, 2, 3, nan, 5, 6)); }},
+        {"value not finite", [] {}, [=](THourly& r) { r.Add(Value(1, 2, 3, nan, 5, 6)); }},
         {"altitude not finite", [] {},
          [](THourly& r)
          {
@@ -316,8 +321,8 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         // Nothing may answer yes before it is on the disk.
         {"data file sync fails", [](TFaultyFileIo& io) { io.FailSync = ".tmp"; }, true},
         {"Hourly folder sync fails", [](TFaultyFileIo& io) { io.FailSync = "/Hourly"; }, true},
-        {"index sync fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER_Hourly.CSV"; },
-         true, true, true},
+        {"index sync fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER_Hourly.CSV"; }, true,
+         true, true},
         {"Meteo folder sync fails after the index was created",
          [&](TFaultyFileIo& io) { io.FailSync = meteo; }, false},
         {"Meteo folder sync fails after the Hourly folder was created",
@@ -325,8 +330,8 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         {"journal cannot be made", [](TFaultyFileIo& io) { io.FailOpen = "/.journal"; }, true},
         {"journal write fails", [](TFaultyFileIo& io) { io.ShortWrite = "/.journal"; }, true},
         {"journal sync fails", [](TFaultyFileIo& io) { io.FailSync = "/.journal"; }, true},
-        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; },
-         true, true, true},
+        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; }, true,
+         true, true},
     };
     for (const auto& c : cases)
     {
@@ -415,7 +420,8 @@ TEST_F(HourlySave, BoundsHoldToTheByte)
         WriteFile(Index(), "");
         std::filesystem::resize_file(Index(), MaxFileRead - line + over);
         EXPECT_EQ(site.Save(Folder()), over == 0);
-        EXPECT_EQ(std::filesystem::file_size(Index()), over == 0 ? MaxFileRead : MaxFileRead + 1 - line);
+        EXPECT_EQ(std::filesystem::file_size(Index()),
+                  over == 0 ? MaxFileRead : MaxFileRead + 1 - line);
         EXPECT_EQ(Exists(dir / "Hourly"), over == 0);
     }
 }

@@ -42,7 +42,7 @@ struct TSite
     const char* Name;
     double Value;
 };
-const TSite Kobe{"Kobe", 1};  // saved before
+const TSite Kobe{"Kobe", 1};   // saved before
 const TSite Tokyo{"Tokyo", 2}; // the save that is stopped
 const TSite Nara{"Nara", 3};   // the save after it
 
@@ -145,7 +145,8 @@ std::vector<std::string> MonthlySites(const std::string& folder)
         const std::string listed = rows[7][row];
         const std::string site = listed.substr(2, listed.find(',', 2) - 2);
         for (std::size_t file = 0; file < 7 && row < rows[file].size(); ++file)
-            EXPECT_TRUE(rows[file][row].starts_with(site + ",")) << MonthlyFiles[file] << " " << row;
+            EXPECT_TRUE(rows[file][row].starts_with(site + ","))
+                << MonthlyFiles[file] << " " << row;
         sites.push_back(site);
     }
     return sites;

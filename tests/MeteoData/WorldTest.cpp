@@ -32,7 +32,6 @@ using testing_support::WriteFile;
 namespace
 {
 
-
 void SetSite(TWorld& record, const AnsiString& site, double latitude, double longitude,
              double altitude)
 {
@@ -351,7 +350,8 @@ TEST(SaveMemory, ANameFillingAFileIsRefusedWithoutCopyingIt)
     const AnsiString huge(std::size_t{32} << 20, 'x');
     THourly hourly;
     TWorld monthly;
-    for (TTessiFormat* record : {static_cast<TTessiFormat*>(&hourly), static_cast<TTessiFormat*>(&monthly)})
+    for (TTessiFormat* record :
+         {static_cast<TTessiFormat*>(&hourly), static_cast<TTessiFormat*>(&monthly)})
     {
         for (const bool inSite : {true, false})
         {
@@ -397,8 +397,7 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
         bool NeedsDatabase = false; // fails on a file that already holds lines
         TJournalStays JournalStays = TJournalStays::No;
     } cases[] = {
-        {"open of the third file fails",
-         [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
+        {"open of the third file fails", [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
         {"open of the site list fails",
          [](TFaultyFileIo& io) { io.FailOpenForWrite = "Vodiv_USER.CSV"; }},
         {"write of the seventh file fails",
@@ -415,15 +414,14 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
         {"sync of the first file fails",
          [](TFaultyFileIo& io) { io.FailSync = "Temperature_USER.CSV"; }, false,
          TJournalStays::WithDatabase},
-        {"sync of the site list fails",
-         [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; }, false,
-         TJournalStays::WithDatabase},
+        {"sync of the site list fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; },
+         false, TJournalStays::WithDatabase},
         {"sync of the Meteo folder fails", [&](TFaultyFileIo& io) { io.FailSync = meteo; }},
         {"journal cannot be made", [](TFaultyFileIo& io) { io.FailOpen = "/.journal"; }},
         {"journal write fails", [](TFaultyFileIo& io) { io.ShortWrite = "/.journal"; }},
         {"journal sync fails", [](TFaultyFileIo& io) { io.FailSync = "/.journal"; }},
-        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; },
-         false, TJournalStays::Always},
+        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; }, false,
+         TJournalStays::Always},
     };
     for (const bool withDatabase : {false, true})
     {

@@ -337,7 +337,8 @@ TEST(ReplaceFile, EveryFailureLeavesTheFileAsItWasThroughEachCaller)
         const char* Name;
         std::function<bool(const std::string& path)> Replace;
     } callers[] = {
-        {"ReplaceFile", [](const std::string& path) { return ReplaceFile(FsPath(path), "[S]\nK=new\n"); }},
+        {"ReplaceFile",
+         [](const std::string& path) { return ReplaceFile(FsPath(path), "[S]\nK=new\n"); }},
         {"SaveToFile",
          [](const std::string& path)
          {

@@ -17,7 +17,7 @@ namespace testing_support
 class TFaultyFileIo : public TPosixFileIo
 {
 public:
-    std::string FailOpen;         // any open fails with FailOpenError
+    std::string FailOpen; // any open fails with FailOpenError
     int FailOpenError = EACCES;
     std::string FailOpenForWrite; // opens for writing, appending or creating fail with EACCES
     std::string FailRead;         // reads fail with EIO
@@ -123,7 +123,8 @@ public:
 
     int Remove(int folder, const FsPath& name) override
     {
-        return Matches(PathOf(folder, name), FailRemove) ? -EIO : TPosixFileIo::Remove(folder, name);
+        return Matches(PathOf(folder, name), FailRemove) ? -EIO
+                                                         : TPosixFileIo::Remove(folder, name);
     }
 
 protected:
@@ -158,7 +159,9 @@ private:
 class TLockReleaseWatch : public TFaultyFileIo
 {
 public:
-    explicit TLockReleaseWatch(std::function<void()> atRelease) : atRelease_(std::move(atRelease)) {}
+    explicit TLockReleaseWatch(std::function<void()> atRelease) : atRelease_(std::move(atRelease))
+    {
+    }
 
     int TryLock(int fd) override
     {

@@ -67,8 +67,7 @@ long long TStoppingFileIo::Write(int fd, const void* data, std::size_t size)
     return Written(size, [&](std::size_t n) { return TPosixFileIo::Write(fd, data, n); });
 }
 
-long long TStoppingFileIo::WriteAt(int fd, const void* data, std::size_t size,
-                                   std::uint64_t offset)
+long long TStoppingFileIo::WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset)
 {
     return Written(size, [&](std::size_t n) { return TPosixFileIo::WriteAt(fd, data, n, offset); });
 }

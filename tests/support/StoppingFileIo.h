@@ -22,7 +22,9 @@ class TStoppingFileIo : public TPosixFileIo
 {
 public:
     // stopAt 0: nothing stops, the calls are only counted.
-    explicit TStoppingFileIo(int stopAt = 0, TStop how = TStop::Kill) : stopAt_(stopAt), how_(how) {}
+    explicit TStoppingFileIo(int stopAt = 0, TStop how = TStop::Kill) : stopAt_(stopAt), how_(how)
+    {
+    }
 
     int Calls() const noexcept { return calls_; }
     // The numbers (from 1) of the calls that were writes.

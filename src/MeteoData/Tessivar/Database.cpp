@@ -53,9 +53,9 @@ bool IsDataFile(std::string_view name) noexcept
 bool IsDatabaseFile(std::string_view name) noexcept
 {
     static constexpr std::array<std::string_view, 9> files = {
-        "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV",
+        "Temperature_USER.CSV", "Ltemp_USER.CSV",     "Htemp_USER.CSV",
         "Nissha_USER.CSV",      "Tempkaiki_USER.CSV", "Snow_USER.CSV",
-        "Aneal_USER.CSV",       "Vodiv_USER.CSV", "Vodiv_USER_Hourly.CSV",
+        "Aneal_USER.CSV",       "Vodiv_USER.CSV",     "Vodiv_USER_Hourly.CSV",
     };
     for (const std::string_view file : files)
     {

@@ -183,7 +183,8 @@ private:
         line_ += indexLine;
         line_ += "\r\n";
         // Within the bounds that every later save reads the index with.
-        if (indexLine.size() > THourly::MaxLine || line_.size() > THourly::MaxFile - indexCount_.Size())
+        if (indexLine.size() > THourly::MaxLine ||
+            line_.size() > THourly::MaxFile - indexCount_.Size())
             return false;
         dataName_ = std::string(DataFolderName) + "/" + std::to_string(n_) + ".CSV";
         TFileStat stat;
@@ -194,8 +195,8 @@ private:
         TListedNumber listed(n_);
         TFileHandle file;
         return file.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Read) == 0 &&
-               file.ReadChunks(THourly::MaxFile, [&listed](std::string_view chunk)
-                               { listed.Add(chunk); }) == 0 &&
+               file.ReadChunks(THourly::MaxFile,
+                               [&listed](std::string_view chunk) { listed.Add(chunk); }) == 0 &&
                !listed.Found();
     }
 
@@ -259,8 +260,8 @@ private:
         if (!indexExists_ &&
             indexFile_.Open(database_.Fd(), FsPath(IndexName), TOpenMode::CreateExclusive) != 0)
             return false;
-        return indexFile_.WriteAll(line_) == 0 && indexFile_.Sync() == 0 && indexFile_.Close() == 0 &&
-               (indexExists_ || database_.SyncFolder() == 0);
+        return indexFile_.WriteAll(line_) == 0 && indexFile_.Sync() == 0 &&
+               indexFile_.Close() == 0 && (indexExists_ || database_.SyncFolder() == 0);
     }
 
     TDatabase& database_;

@@ -249,9 +249,9 @@ bool TWorld::Writable() const noexcept
 {
     return NamesFitOneLine() && NamesWithinLine() && CoordinateFinite() &&
            Location::DegreesMinutesRepresentable(Coordinate.Latitude) &&
-           Location::DegreesMinutesRepresentable(Coordinate.Longitude) &&
-           AllFinite(Temperature) && AllFinite(Ltemp) && AllFinite(Htemp) && AllFinite(Nissha) &&
-           AllFinite(Tempkaiki) && AllFinite(Snow) && AllFinite(Aneal);
+           Location::DegreesMinutesRepresentable(Coordinate.Longitude) && AllFinite(Temperature) &&
+           AllFinite(Ltemp) && AllFinite(Htemp) && AllFinite(Nissha) && AllFinite(Tempkaiki) &&
+           AllFinite(Snow) && AllFinite(Aneal);
 }
 
 bool TWorld::Save(const AnsiString& folder)
@@ -287,9 +287,9 @@ bool TWorld::SaveInto(TDatabase& database)
         {
             const std::vector<double>* values = files[i].Values;
             targets[i].Name = files[i].Name;
-            targets[i].Line = values ? RecordLine(files[i].Kind, values->data(),
-                                                  values->data() + values->size())
-                                     : RecordLine(files[i].Kind, nullptr, nullptr);
+            targets[i].Line =
+                values ? RecordLine(files[i].Kind, values->data(), values->data() + values->size())
+                       : RecordLine(files[i].Kind, nullptr, nullptr);
             if (targets[i].Line.size() > MaxLine)
                 return false;
         }
