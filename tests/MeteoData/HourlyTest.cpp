@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -377,6 +380,48 @@ TEST_F(HourlySave, IndexThatCannotBeAppendedToRefusesBeforeAnythingIsWritten)
     before = Snapshot(dir.Path());
     EXPECT_FALSE(testing_support::RunAsOrdinaryUser([&] { return record.Save(Folder()); }));
     EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
+// The name of a new Hourly folder is on the disk before anything is written
+// into it: otherwise a power cut could keep the index line and lose the
+// folder that holds its data file.
+TEST_F(HourlySave, ANewHourlyFolderIsSyncedBeforeAnythingGoesIntoIt)
+{
+    class TOrder : public TFaultyFileIo
+    {
+    public:
+        explicit TOrder(std::string meteo) : meteo_(std::move(meteo)) {}
+        int MakeDirectory(int folder, const FsPath& name) override
+        {
+            Steps.push_back("make " + name.Bytes());
+            return TFaultyFileIo::MakeDirectory(folder, name);
+        }
+        int Sync(int fd) override
+        {
+            if (paths_[fd] == meteo_)
+                Steps.push_back("sync Meteo");
+            return TFaultyFileIo::Sync(fd);
+        }
+        int Open(int folder, const FsPath& name, TOpenMode mode) override
+        {
+            if (PathOf(folder, name).find("/Hourly/") != std::string::npos)
+                Steps.push_back("open in Hourly");
+            return TFaultyFileIo::Open(folder, name, mode);
+        }
+        std::vector<std::string> Steps;
+
+    private:
+        std::string meteo_;
+    } io(dir.Path());
+    SetTokyo(record);
+    {
+        TFileIoScope scope(io);
+        ASSERT_TRUE(record.Save(Folder()));
+    }
+    const auto made = std::find(io.Steps.begin(), io.Steps.end(), "make Hourly");
+    ASSERT_NE(made, io.Steps.end());
+    ASSERT_LT(made + 1, io.Steps.end());
+    EXPECT_EQ(*(made + 1), "sync Meteo") << testing::PrintToString(io.Steps);
 }
 
 TEST_F(HourlySave, IndexThatIsALinkToAFileIsFollowed)
