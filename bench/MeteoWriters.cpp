@@ -1,25 +1,33 @@
-// The saves of the user weather database against floors that write the same
-// bytes to the same files in the plainest code, and an import into a database
-// of 10,000 hourly sites against one into an empty folder. Before timing,
-// each floor's files are checked to hold the bytes of the save's.
+// The saves of the user weather database against floors that do the same
+// work with the same bytes in the plainest code, and an import into a
+// database of 10,000 hourly sites against one into a database of one site.
+// Before timing, each floor's files, and the journal it writes, are checked
+// to hold the bytes of the save's.
+//
+// Both floors do what a save must: take the Meteo folder's lock (flock),
+// see that no journal is left, look through the Meteo folder for leftovers,
+// write and sync the journal and then the folder, make their changes, then
+// remove the journal and sync the folder.
 //
 // Hourly save, the state before each call: the folder "Hourly" exists and
 // holds nothing, the index is missing; so the save numbers the site 1 and
-// creates the index. Its floors count the index's lines, make the folder,
-// write the data file under a temporary name and rename it, then append the
-// index line. The synced floor also syncs as a durable save must: the data
-// file before its rename, its folder after it, the index after its append,
-// and the Meteo folder when a file was created in it.
+// creates the index. Its floors count the index's lines, write the data file
+// under a temporary name and rename it, then append the index line. The
+// synced floor also syncs as a durable save must: the journal and the Meteo
+// folder after it, the data file before its rename, its folder after it,
+// the index after its append, the Meteo folder when a file was created in it
+// and once the journal is gone.
 //
 // Monthly save: one line appended to each of the eight files, which exist
-// after the first call. Its floors open each file for appending and write its
-// line; the synced one then syncs each file, once all eight lines are
-// written as the save does, and the Meteo folder when a file was created in it.
+// after the first call. Its floors open each file for appending, take its
+// size and last byte, write the journal, then each line; the synced one then
+// syncs each file once all eight lines are written, as the save does.
 #include "Importer.h"
-#include "fixtures/ReaderFixtures.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 #include "RatioReporter.h"
+#include "fixtures/ReaderFixtures.h"
+#include "platform/FileIo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +35,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -207,23 +217,14 @@ void Sync(int fd)
         std::abort();
 }
 
-void SyncFolder(const std::string& path)
+// Writes bytes into the file name in folder opened with flags and answers
+// its descriptor, still open; created tells whether the file was new.
+int WriteOpen(int folder, const char* name, const std::string& bytes, int flags, bool* created)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        std::abort();
-    Sync(fd);
-    ::close(fd);
-}
-
-// Writes bytes into the file at path opened with flags and answers its
-// descriptor, still open; created tells whether the file was new.
-int WriteOpen(const std::string& path, const std::string& bytes, int flags, bool* created)
-{
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags);
+    int fd = ::openat(folder, name, O_WRONLY | O_CLOEXEC | flags);
     if (fd < 0 && errno == ENOENT)
     {
-        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL | flags, 0666);
+        fd = ::openat(folder, name, O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL | flags, 0666);
         if (created != nullptr)
             *created = true;
     }
@@ -232,22 +233,75 @@ int WriteOpen(const std::string& path, const std::string& bytes, int flags, bool
     return fd;
 }
 
-// The same, synced when asked, and closed.
-void Write(const std::string& path, const std::string& bytes, int flags, bool sync,
-           bool* created = nullptr)
+// What a save does before and after its changes. The journal's text is
+// handed to journal when given, for the check against the save's.
+class TFloorSave
 {
-    const int fd = WriteOpen(path, bytes, flags, created);
-    if (sync)
-        Sync(fd);
-    ::close(fd);
+public:
+    TFloorSave(const std::string& meteo, bool sync) : sync_(sync)
+    {
+        folder_ = ::open(meteo.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0 || ::flock(folder_, LOCK_EX) != 0)
+            std::abort();
+        if (::faccessat(folder_, ".journal", F_OK, 0) == 0)
+            std::abort();
+        const int listing = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (dir == nullptr)
+            std::abort();
+        while (::readdir(dir) != nullptr)
+        {
+        }
+        ::closedir(dir);
+    }
+    ~TFloorSave() { ::close(folder_); }
+
+    int Folder() const { return folder_; }
+    void SyncFolder() const
+    {
+        if (sync_)
+            Sync(folder_);
+    }
+
+    void WriteJournal(const std::string& text, std::string* journal) const
+    {
+        if (journal != nullptr)
+            *journal = text;
+        const int fd = ::openat(folder_, ".journal", O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            std::abort();
+        if (sync_)
+            Sync(fd);
+        ::close(fd);
+        SyncFolder();
+    }
+    void RemoveJournal() const
+    {
+        if (::unlinkat(folder_, ".journal", 0) != 0)
+            std::abort();
+        SyncFolder();
+    }
+
+private:
+    int folder_;
+    bool sync_;
+};
+
+// The data file's temporary name: "." n ".CSV." pid "." a counter ".tmp".
+std::string TemporaryName(int n)
+{
+    static unsigned counter = 0;
+    return "." + std::to_string(n) + ".CSV." + std::to_string(::getpid()) + "." +
+           std::to_string(++counter) + ".tmp";
 }
 
-void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync)
+void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync,
+                 const std::string& temporaryName, std::string* journal)
 {
+    TFloorSave save(meteo, sync);
     // The site's number: the index's lines, plus one.
-    const std::string indexPath = meteo + "Vodiv_USER_Hourly.CSV";
     std::string index;
-    const int indexFd = ::open(indexPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int indexFd = ::openat(save.Folder(), "Vodiv_USER_Hourly.CSV", O_RDONLY | O_CLOEXEC);
     if (indexFd >= 0)
     {
         struct stat st;
@@ -263,10 +317,10 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
         n += c == '\n';
     if (!index.empty() && index.back() != '\n')
         ++n;
-
-    const std::string folder = meteo + "Hourly";
-    if (::mkdir(folder.c_str(), 0777) == 0 && sync)
-        SyncFolder(meteo);
+    const std::string number = std::to_string(n);
+    struct stat st;
+    if (::fstatat(save.Folder(), ("Hourly/" + number + ".CSV").c_str(), &st, 0) == 0)
+        std::abort(); // the bench never leaves one
 
     std::string data;
     data.reserve(record.Hours.size() * 48);
@@ -280,15 +334,8 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
         }
         data += "\r\n";
     }
-    const std::string number = std::to_string(n);
-    const std::string temporary = folder + "/." + number + ".CSV.tmp";
-    Write(temporary, data, O_CREAT | O_TRUNC, sync);
-    if (::rename(temporary.c_str(), (folder + "/" + number + ".CSV").c_str()) != 0)
-        std::abort();
-    if (sync)
-        SyncFolder(folder);
-
-    std::string line = number;
+    std::string line = index.empty() || index.back() == '\n' ? "" : "\r\n";
+    line += number;
     line += ',';
     Append(line, record.Region);
     line += ',' + Field(record.Country, IndexQuote) + ',' + Field(record.Site, IndexQuote) + ',';
@@ -298,14 +345,56 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
     line += ',';
     AppendShort(line, record.Altitude);
     line += "\r\n";
+
+    const bool makeFolder = ::fstatat(save.Folder(), "Hourly", &st, AT_SYMLINK_NOFOLLOW) != 0;
+    const std::string temporary = temporaryName.empty() ? TemporaryName(n) : temporaryName;
+    std::string text = "Tessivar journal 1\n";
+    if (makeFolder)
+        text += "folder Hourly\n";
+    text += "temporary Hourly/" + temporary + "\n";
+    text += "create " + std::to_string(data.size()) + " Hourly/" + number + ".CSV\n";
+    text += indexFd >= 0 ? "append " + std::to_string(index.size()) + " " +
+                               std::to_string(index.size() + line.size())
+                         : "create " + std::to_string(line.size());
+    text += " Vodiv_USER_Hourly.CSV\nend\n";
+    save.WriteJournal(text, journal);
+
+    if (makeFolder)
+    {
+        if (::mkdirat(save.Folder(), "Hourly", 0777) != 0)
+            std::abort();
+        save.SyncFolder();
+    }
+    const int folder = ::openat(save.Folder(), "Hourly", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        std::abort();
+    const int fd = ::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size()))
+        std::abort();
+    if (sync)
+        Sync(fd);
+    ::close(fd);
+    if (::renameat(folder, temporary.c_str(), folder, (number + ".CSV").c_str()) != 0)
+        std::abort();
+    if (sync)
+        Sync(folder);
+    ::close(folder);
+
     bool created = false;
-    Write(indexPath, line, O_APPEND, sync, &created);
-    if (created && sync)
-        SyncFolder(meteo);
+    const int appended =
+        WriteOpen(save.Folder(), "Vodiv_USER_Hourly.CSV", line, O_APPEND, &created);
+    if (sync)
+        Sync(appended);
+    ::close(appended);
+    if (created)
+        save.SyncFolder();
+    save.RemoveJournal();
 }
 
-void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync)
+void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync,
+                  const std::string&, std::string* journal)
 {
+    TFloorSave save(meteo, sync);
     // Site, south and west flags, whole degrees and minutes, altitude.
     const auto degrees = [](double angle) { return static_cast<int>(std::fabs(angle)); };
     const auto minutes = [](double angle)
@@ -330,28 +419,62 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
 
     const char* const names[] = {"Temperature_USER.CSV", "Ltemp_USER.CSV",     "Htemp_USER.CSV",
                                  "Nissha_USER.CSV",      "Tempkaiki_USER.CSV", "Snow_USER.CSV",
-                                 "Aneal_USER.CSV"};
-    bool created = false;
-    int fds[8];
+                                 "Aneal_USER.CSV",       "Vodiv_USER.CSV"};
+    std::string lines[8];
     for (std::size_t k = 0; k < 7; ++k)
     {
-        std::string line = site;
+        lines[k] = site;
         if (k < 4)
-            line += ',' + position;
+            lines[k] += ',' + position;
         for (const double value : record.Series[k])
         {
             std::string text;
             Append(text, value, std::chars_format::fixed, 2);
-            line += ',' + Field(text, CommaTextQuote);
+            lines[k] += ',' + Field(text, CommaTextQuote);
         }
-        fds[k] = WriteOpen(meteo + names[k], line + "\r\n", O_APPEND, &created);
     }
-    std::string line;
-    Append(line, record.Code);
-    line += ',' + site + ',' + Field(record.Country, CommaTextQuote) + ',';
-    Append(line, record.Region);
-    line += ',' + position + "\r\n";
-    fds[7] = WriteOpen(meteo + "Vodiv_USER.CSV", line, O_APPEND, &created);
+    Append(lines[7], record.Code);
+    lines[7] += ',' + site + ',' + Field(record.Country, CommaTextQuote) + ',';
+    Append(lines[7], record.Region);
+    lines[7] += ',' + position;
+
+    // Each file opened, its size and last byte taken, before anything is written.
+    int fds[8];
+    bool created[8] = {};
+    std::string text = "Tessivar journal 1\n";
+    for (std::size_t k = 0; k < 8; ++k)
+    {
+        fds[k] = ::openat(save.Folder(), names[k], O_RDWR | O_APPEND | O_CLOEXEC);
+        created[k] = fds[k] < 0;
+        struct stat st = {};
+        char last = '\n';
+        if (!created[k] && (::fstat(fds[k], &st) != 0 ||
+                            (st.st_size > 0 && ::pread(fds[k], &last, 1, st.st_size - 1) != 1)))
+            std::abort();
+        if (last != '\n')
+            lines[k] = "\r\n" + lines[k];
+        lines[k] += "\r\n";
+        const auto size = static_cast<std::size_t>(st.st_size);
+        text += created[k] ? "create " + std::to_string(lines[k].size())
+                           : "append " + std::to_string(size) + " " +
+                                 std::to_string(size + lines[k].size());
+        text += std::string(" ") + names[k] + "\n";
+    }
+    text += "end\n";
+    save.WriteJournal(text, journal);
+    bool createdAny = false;
+    for (std::size_t k = 0; k < 8; ++k)
+    {
+        if (created[k])
+        {
+            fds[k] = ::openat(save.Folder(), names[k],
+                              O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            createdAny = true;
+        }
+        if (fds[k] < 0 || ::write(fds[k], lines[k].data(), lines[k].size()) !=
+                              static_cast<ssize_t>(lines[k].size()))
+            std::abort();
+    }
     // As the save does: every line written first, then each file synced.
     for (const int fd : fds)
     {
@@ -359,8 +482,9 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
             Sync(fd);
         ::close(fd);
     }
-    if (created && sync)
-        SyncFolder(meteo);
+    if (createdAny)
+        save.SyncFolder();
+    save.RemoveJournal();
 }
 
 // ------------------------------------------------------------- the benchmarks
@@ -382,21 +506,73 @@ bool SameFiles(const std::string& a, const std::string& b, const std::vector<std
     return true;
 }
 
+// The journal a save writes, as it writes it.
+class TJournalRecorder : public TPosixFileIo
+{
+public:
+    int Open(int folder, const FsPath& name, TOpenMode mode) override
+    {
+        const int fd = TPosixFileIo::Open(folder, name, mode);
+        if (fd >= 0 && name.Bytes() == ".journal")
+            journal_ = fd;
+        return fd;
+    }
+    long long Write(int fd, const void* data, std::size_t size) override
+    {
+        if (fd == journal_)
+            Journal.append(static_cast<const char*>(data), size);
+        return TPosixFileIo::Write(fd, data, size);
+    }
+    int Close(int fd) override
+    {
+        if (fd == journal_)
+            journal_ = -1;
+        return TPosixFileIo::Close(fd);
+    }
+
+    std::string Journal;
+
+private:
+    int journal_ = -1;
+};
+
+// The temporary data file a journal names, or nothing.
+std::string TemporaryIn(const std::string& journal)
+{
+    const std::string key = "temporary Hourly/";
+    const std::size_t at = journal.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t start = at + key.size();
+    return journal.substr(start, journal.find('\n', start) - start);
+}
+
+using TFloor = void (*)(const std::string&, const TPlainRecord&, bool, const std::string&,
+                        std::string*);
+
 // A save against its floor, once both were seen to write the same bytes
-// into files; reset, when given, runs untimed before each call of either.
+// into files and the same journal; reset, when given, runs untimed before
+// each call of either.
 template <class TRecord>
-void CompareSave(benchmark::State& state, bench_support::TComparison comparison,
-                 void (*floorSave)(const std::string&, const TPlainRecord&, bool), bool sync,
-                 const std::vector<std::string>& files, void (*reset)(const std::string&))
+void CompareSave(benchmark::State& state, bench_support::TComparison comparison, TFloor floorSave,
+                 bool sync, const std::vector<std::string>& files,
+                 void (*reset)(const std::string&))
 {
     TFolder product;
     TFolder floor;
     TRecord record;
     Fill(record);
     const TPlainRecord plain = Plain(record);
-    if (!record.Save(product.Path()))
-        return bench_support::Skip(state, "save failed");
-    floorSave(floor.Path(), plain, sync);
+    TJournalRecorder recorder;
+    {
+        TFileIoScope scope(recorder);
+        if (!record.Save(product.Path()))
+            return bench_support::Skip(state, "save failed");
+    }
+    std::string journal;
+    floorSave(floor.Path(), plain, sync, TemporaryIn(recorder.Journal), &journal);
+    if (journal.empty() || journal != recorder.Journal)
+        return bench_support::Skip(state, "the floor's journal differs from the save's");
     if (!SameFiles(product.Path(), floor.Path(), files))
         return bench_support::Skip(state, "the floor's files differ from the save's");
 
@@ -415,7 +591,8 @@ void CompareSave(benchmark::State& state, bench_support::TComparison comparison,
                     state.SkipWithError("save failed");
             },
             prepare(product)),
-        bench_support::Timed([&] { floorSave(floor.Path(), plain, sync); }, prepare(floor)));
+        bench_support::Timed([&] { floorSave(floor.Path(), plain, sync, std::string(), nullptr); },
+                             prepare(floor)));
 }
 
 void CompareHourly(benchmark::State& state, bool sync)
@@ -423,7 +600,7 @@ void CompareHourly(benchmark::State& state, bool sync)
     bench_support::TComparison comparison(
         "Hourly save", sync ? "a floor that syncs" : "a floor that does not sync", sync ? "1.5" : "");
     // The save syncs, so only the synced floor does its work; the other shows what syncing costs.
-    comparison.Note = sync ? "the fair ratio: both sync the same files"
+    comparison.Note = sync ? "the fair ratio: both write and sync the same files and journal"
                            : "what syncing costs: not a goal, the save syncs";
     CompareSave<THourly>(state, comparison, HourlyFloor, sync,
                          {"Hourly/1.CSV", "Vodiv_USER_Hourly.CSV"}, EmptyHourly);
@@ -434,7 +611,8 @@ void CompareMonthly(benchmark::State& state, bool sync)
     bench_support::TComparison comparison(
         "Monthly save", sync ? "a floor that syncs each file" : "a floor that does not sync",
         sync ? "1.5" : "");
-    comparison.Note = sync ? "the fair ratio: both write the eight lines, then sync each file"
+    comparison.Note = sync ? "the fair ratio: both write the journal and the eight lines, then "
+                             "sync each file"
                            : "what syncing costs: not a goal, the save syncs";
     CompareSave<TWorld>(state, comparison, MonthlyFloor, sync,
                         {"Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV",
@@ -456,9 +634,25 @@ void UseDocuments(const TDocuments& documents)
         std::abort();
 }
 
+// A Meteo folder whose hourly index lists sites sites, each with its (empty)
+// data file; answers the index's size.
+std::uintmax_t ListSites(const std::string& meteo, int sites)
+{
+    std::filesystem::create_directories(meteo + "Hourly");
+    std::ofstream index(meteo + "Vodiv_USER_Hourly.CSV", std::ios::binary);
+    for (int n = 1; n <= sites; ++n)
+    {
+        index << n << ",5,Japan,Site " << n << ",35.6895,139.692,40\r\n";
+        std::ofstream(meteo + "Hourly/" + std::to_string(n) + ".CSV");
+    }
+    index.close();
+    return std::filesystem::file_size(meteo + "Vodiv_USER_Hourly.CSV");
+}
+
 // Imports of a year of NSRDB data through the import driver: into a Meteo
-// folder whose hourly index lists 10,000 sites, each with its (empty) data
-// file, against into an empty Meteo folder.
+// folder whose hourly index lists 10,000 sites, against into one that lists
+// one site, so that both do the same work but for the size of the index and
+// of the Hourly folder.
 void CompareImportIntoFullIndex(benchmark::State& state)
 {
     TFolder input;
@@ -466,19 +660,10 @@ void CompareImportIntoFullIndex(benchmark::State& state)
     std::ofstream(file, std::ios::binary) << reader_test::NsrdbYear(8760);
 
     TDocuments full;
-    TDocuments empty;
+    TDocuments one;
     constexpr int Sites = 10000;
-    std::filesystem::create_directories(full.Meteo + "Hourly");
-    std::filesystem::create_directories(empty.Meteo);
-    {
-        std::ofstream index(full.Meteo + "Vodiv_USER_Hourly.CSV", std::ios::binary);
-        for (int n = 1; n <= Sites; ++n)
-        {
-            index << n << ",5,Japan,Site " << n << ",35.6895,139.692,40\r\n";
-            std::ofstream(full.Meteo + "Hourly/" + std::to_string(n) + ".CSV");
-        }
-    }
-    const auto indexSize = std::filesystem::file_size(full.Meteo + "Vodiv_USER_Hourly.CSV");
+    const std::uintmax_t fullSize = ListSites(full.Meteo, Sites);
+    const std::uintmax_t oneSize = ListSites(one.Meteo, 1);
 
     Meteo::Import::TImporter importer;
     importer.Location.Region = 5;
@@ -491,29 +676,23 @@ void CompareImportIntoFullIndex(benchmark::State& state)
         if (!importer.Import(Nsrdb, file))
             state.SkipWithError("import failed");
     };
+    // The site the last import added goes again.
+    const auto reset = [](const TDocuments& documents, std::uintmax_t size, int sites)
+    {
+        return [&documents, size, sites]
+        {
+            UseDocuments(documents);
+            std::filesystem::resize_file(documents.Meteo + "Vodiv_USER_Hourly.CSV", size);
+            ::unlink((documents.Meteo + "Hourly/" + std::to_string(sites + 1) + ".CSV").c_str());
+        };
+    };
 
     bench_support::TComparison comparison("Import with 10,000 sites in the hourly index",
-                                          "an import into an empty folder", "1.1");
-    // The import into an empty folder also syncs the names it creates, which
-    // the wall-clock ratio favours; the CPU ratio shows the work alone.
+                                          "an import into a database of one site", "1.1");
     comparison.ShowCpu = true;
-    bench_support::Compare(
-        state, comparison,
-        bench_support::Timed(import,
-                             [&]
-                             {
-                                 UseDocuments(full);
-                                 std::filesystem::resize_file(full.Meteo + "Vodiv_USER_Hourly.CSV",
-                                                              indexSize);
-                                 ::unlink((full.Meteo + "Hourly/10001.CSV").c_str());
-                             }),
-        bench_support::Timed(import,
-                             [&]
-                             {
-                                 UseDocuments(empty);
-                                 EmptyHourly(empty.Meteo);
-                                 ::rmdir((empty.Meteo + "Hourly").c_str());
-                             }));
+    bench_support::Compare(state, comparison,
+                           bench_support::Timed(import, reset(full, fullSize, Sites)),
+                           bench_support::Timed(import, reset(one, oneSize, 1)));
     ::unsetenv("XDG_DOCUMENTS_DIR");
 }
 

@@ -1,11 +1,15 @@
 #include "platform/FileIo.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+static_assert(CurrentFolder == AT_FDCWD);
 
 namespace
 {
@@ -19,17 +23,22 @@ void Fill(const struct stat& st, TFileStat& out) noexcept
 {
     out.Regular = S_ISREG(st.st_mode);
     out.Directory = S_ISDIR(st.st_mode);
+    out.Link = S_ISLNK(st.st_mode);
     out.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    out.Device = static_cast<std::uint64_t>(st.st_dev);
+    out.Inode = static_cast<std::uint64_t>(st.st_ino);
+    out.Mode = static_cast<unsigned>(st.st_mode & 07777);
 }
 
-// stat or lstat.
-int StatWith(int (*statCall)(const char*, struct stat*), const FsPath& path, TFileStat& stat)
+// Retried while a signal interrupts it.
+template <class TCall> auto Retried(TCall call)
 {
-    struct stat st;
-    if (statCall(path.CStr(), &st) != 0)
-        return Failed();
-    Fill(st, stat);
-    return 0;
+    decltype(call()) rc;
+    do
+    {
+        rc = call();
+    } while (rc < 0 && errno == EINTR);
+    return rc;
 }
 
 TPosixFileIo& Posix() noexcept
@@ -42,15 +51,18 @@ IFileIo* current = nullptr;
 
 } // namespace
 
-int TPosixFileIo::Open(const FsPath& path, TOpenMode mode)
+int TPosixFileIo::Open(int folder, const FsPath& name, TOpenMode mode)
 {
     // O_NONBLOCK keeps a FIFO of that name from hanging the program; it does
     // nothing to regular files.
-    int flags = O_CLOEXEC | O_NONBLOCK;
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode)
     {
     case TOpenMode::Read:
         flags |= O_RDONLY;
+        break;
+    case TOpenMode::Write:
+        flags |= O_WRONLY;
         break;
     case TOpenMode::Append:
         flags |= O_RDWR | O_APPEND;
@@ -59,41 +71,32 @@ int TPosixFileIo::Open(const FsPath& path, TOpenMode mode)
         flags |= O_RDWR | O_APPEND | O_CREAT | O_EXCL;
         break;
     }
-    int fd;
-    do
-    {
-        fd = ::open(path.CStr(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = Retried([&] { return ::openat(folder, name.CStr(), flags, 0666); });
     return fd >= 0 ? fd : Failed();
 }
 
 long long TPosixFileIo::Read(int fd, void* buffer, std::size_t size)
 {
-    ssize_t n;
-    do
-    {
-        n = ::read(fd, buffer, size);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = Retried([&] { return ::read(fd, buffer, size); });
     return n >= 0 ? n : Failed();
 }
 
 long long TPosixFileIo::ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
 {
-    ssize_t n;
-    do
-    {
-        n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n =
+        Retried([&] { return ::pread(fd, buffer, size, static_cast<off_t>(offset)); });
     return n >= 0 ? n : Failed();
 }
 
 long long TPosixFileIo::Write(int fd, const void* data, std::size_t size)
 {
-    ssize_t n;
-    do
-    {
-        n = ::write(fd, data, size);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = Retried([&] { return ::write(fd, data, size); });
+    return n >= 0 ? n : Failed();
+}
+
+long long TPosixFileIo::WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset)
+{
+    const ssize_t n = Retried([&] { return ::pwrite(fd, data, size, static_cast<off_t>(offset)); });
     return n >= 0 ? n : Failed();
 }
 
@@ -108,12 +111,21 @@ int TPosixFileIo::Stat(int fd, TFileStat& stat)
 
 int TPosixFileIo::Truncate(int fd, std::uint64_t size)
 {
-    int rc;
-    do
-    {
-        rc = ::ftruncate(fd, static_cast<off_t>(size));
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : Failed();
+    return Retried([&] { return ::ftruncate(fd, static_cast<off_t>(size)); }) == 0 ? 0 : Failed();
+}
+
+int TPosixFileIo::Reserve(int fd, std::uint64_t offset, std::uint64_t length)
+{
+    const int rc = Retried(
+        [&] { return ::fallocate(fd, 0, static_cast<off_t>(offset), static_cast<off_t>(length)); });
+    if (rc == 0)
+        return 0;
+    return errno == ENOSYS ? -EOPNOTSUPP : Failed();
+}
+
+int TPosixFileIo::SetMode(int fd, unsigned mode)
+{
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : Failed();
 }
 
 int TPosixFileIo::Sync(int fd)
@@ -128,54 +140,119 @@ int TPosixFileIo::Close(int fd)
     return ::close(fd) == 0 ? 0 : Failed();
 }
 
-int TPosixFileIo::StatPath(const FsPath& path, TFileStat& stat)
+int TPosixFileIo::OpenFolder(int folder, const FsPath& name)
 {
-    return StatWith(::stat, path, stat);
+    const int fd =
+        Retried([&] { return ::openat(folder, name.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return fd >= 0 ? fd : Failed();
 }
 
-int TPosixFileIo::OpenFolder(const FsPath& path)
+int TPosixFileIo::ListFolder(int fd, const std::function<void(std::string_view name)>& take)
 {
-    int fd;
-    do
+    // A descriptor of its own, so that reading the names leaves fd as it was.
+    const int own = Retried([&] { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (own < 0)
+        return Failed();
+    DIR* dir = ::fdopendir(own);
+    if (dir == nullptr)
     {
-        fd = ::open(path.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd >= 0 ? fd : Failed();
+        const int rc = Failed();
+        ::close(own);
+        return rc;
+    }
+    int rc = 0;
+    for (;;)
+    {
+        errno = 0;
+        const struct dirent* entry = ::readdir(dir);
+        if (entry == nullptr)
+        {
+            rc = errno != 0 ? -errno : 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            take(name);
+    }
+    ::closedir(dir);
+    return rc;
 }
 
 int TPosixFileIo::TryLock(int fd)
 {
-    int rc;
-    do
+    return Retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0 ? 0 : Failed();
+}
+
+int TPosixFileIo::TryLockRange(int fd)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end, however far it grows
+    if (Retried([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0)
+        return 0;
+    // POSIX lets a lock held elsewhere answer either.
+    return errno == EACCES || errno == EAGAIN ? -EWOULDBLOCK : Failed();
+}
+
+int TPosixFileIo::StatAt(int folder, const FsPath& name, TFileStat& stat, bool followLinks)
+{
+    struct stat st;
+    if (::fstatat(folder, name.CStr(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return Failed();
+    Fill(st, stat);
+    return 0;
+}
+
+int TPosixFileIo::ReadLink(int folder, const FsPath& name, std::string& target)
+{
+    std::string buffer(256, '\0');
+    for (;;)
     {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : Failed();
+        const ssize_t n = ::readlinkat(folder, name.CStr(), buffer.data(), buffer.size());
+        if (n < 0)
+            return Failed();
+        if (static_cast<std::size_t>(n) < buffer.size())
+        {
+            buffer.resize(static_cast<std::size_t>(n));
+            target = std::move(buffer);
+            return 0;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
-int TPosixFileIo::StatName(const FsPath& path, TFileStat& stat)
+int TPosixFileIo::CanWrite(int folder, const FsPath& name)
 {
-    return StatWith(::lstat, path, stat);
+    return ::faccessat(folder, name.CStr(), W_OK, AT_EACCESS) == 0 ? 0 : Failed();
 }
 
-int TPosixFileIo::MakeDirectory(const FsPath& path)
+int TPosixFileIo::MakeDirectory(int folder, const FsPath& name)
 {
-    return ::mkdir(path.CStr(), 0777) == 0 ? 0 : Failed();
+    return ::mkdirat(folder, name.CStr(), 0777) == 0 ? 0 : Failed();
 }
 
-int TPosixFileIo::RemoveDirectory(const FsPath& path)
+int TPosixFileIo::RemoveDirectory(int folder, const FsPath& name)
 {
-    return ::rmdir(path.CStr()) == 0 ? 0 : Failed();
+    return ::unlinkat(folder, name.CStr(), AT_REMOVEDIR) == 0 ? 0 : Failed();
 }
 
-int TPosixFileIo::Rename(const FsPath& from, const FsPath& to)
+int TPosixFileIo::Rename(int fromFolder, const FsPath& from, int toFolder, const FsPath& to)
 {
-    return ::rename(from.CStr(), to.CStr()) == 0 ? 0 : Failed();
+    return ::renameat(fromFolder, from.CStr(), toFolder, to.CStr()) == 0 ? 0 : Failed();
 }
 
-int TPosixFileIo::Remove(const FsPath& path)
+int TPosixFileIo::Exchange(int folderA, const FsPath& a, int folderB, const FsPath& b)
 {
-    return ::unlink(path.CStr()) == 0 ? 0 : Failed();
+    if (::renameat2(folderA, a.CStr(), folderB, b.CStr(), RENAME_EXCHANGE) == 0)
+        return 0;
+    return errno == ENOSYS ? -EOPNOTSUPP : Failed();
+}
+
+int TPosixFileIo::Remove(int folder, const FsPath& name)
+{
+    return ::unlinkat(folder, name.CStr(), 0) == 0 ? 0 : Failed();
 }
 
 IFileIo& FileIo() noexcept
@@ -216,13 +293,13 @@ TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept
     return *this;
 }
 
-int TFileHandle::Open(const FsPath& path, TOpenMode mode, TFileStat* stat)
+int TFileHandle::Open(int folder, const FsPath& name, TOpenMode mode, TFileStat* stat)
 {
     if (fd_ >= 0)
         io_->Close(fd_);
     fd_ = -1;
     io_ = &FileIo();
-    const int fd = io_->Open(path, mode);
+    const int fd = io_->Open(folder, name, mode);
     if (fd < 0)
         return fd;
     TFileStat st;
@@ -252,6 +329,23 @@ int TFileHandle::WriteAll(std::string_view data)
         if (n == 0)
             return -EIO;
         data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+int TFileHandle::WriteAllAt(std::string_view data, std::uint64_t offset)
+{
+    if (fd_ < 0)
+        return -EBADF;
+    while (!data.empty())
+    {
+        const long long n = io_->WriteAt(fd_, data.data(), data.size(), offset);
+        if (n < 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return -EIO;
+        data.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
     }
     return 0;
 }
@@ -311,6 +405,16 @@ int TFileHandle::Truncate(std::uint64_t size)
     return fd_ < 0 ? -EBADF : io_->Truncate(fd_, size);
 }
 
+int TFileHandle::Reserve(std::uint64_t offset, std::uint64_t length)
+{
+    return fd_ < 0 ? -EBADF : io_->Reserve(fd_, offset, length);
+}
+
+int TFileHandle::SetMode(unsigned mode)
+{
+    return fd_ < 0 ? -EBADF : io_->SetMode(fd_, mode);
+}
+
 int TFileHandle::Sync()
 {
     return fd_ < 0 ? -EBADF : io_->Sync(fd_);
@@ -322,4 +426,43 @@ int TFileHandle::Close()
         return -EBADF;
     const int fd = std::exchange(fd_, -1);
     return io_->Close(fd);
+}
+
+TFolderHandle::~TFolderHandle()
+{
+    Close();
+}
+
+int TFolderHandle::Open(int folder, const FsPath& name)
+{
+    Close();
+    io_ = &FileIo();
+    const int fd = io_->OpenFolder(folder, name);
+    if (fd < 0)
+        return fd;
+    fd_ = fd;
+    return 0;
+}
+
+int TFolderHandle::Sync()
+{
+    return fd_ < 0 ? -EBADF : io_->Sync(fd_);
+}
+
+void TFolderHandle::Close()
+{
+    if (fd_ >= 0)
+        io_->Close(std::exchange(fd_, -1));
+}
+
+std::string FolderPart(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+std::string LastPart(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
 }

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/FileIo.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -188,25 +190,6 @@ std::string DocumentsBytes()
     return home;
 }
 
-bool WriteAll(int fd, const std::string& content) noexcept
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0)
-    {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string RandomSuffix()
 {
     unsigned char bytes[8] = {};
@@ -228,6 +211,73 @@ std::string RandomSuffix()
         suffix += hex[b & 0x0F];
     }
     return suffix;
+}
+
+constexpr const char* TemporaryPrefix = ".~";
+constexpr const char* TemporarySuffix = ".tmp";
+
+// name (relative to folder) becomes what its chain of links ends at; linked
+// tells whether it was a link. False for a chain that cannot be read or
+// that loops.
+bool FollowLinks(IFileIo& io, int folder, std::string& name, bool& linked)
+{
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        TFileStat st;
+        if (io.StatAt(folder, FsPath(name), st, false) != 0 || !st.Link)
+            return true;
+        linked = true;
+        std::string target;
+        if (io.ReadLink(folder, FsPath(name), target) != 0 || target.empty())
+            return false;
+        // A relative target lies beside the link.
+        name = target.front() == '/' ? target : FolderPart(name) + target;
+    }
+    return false;
+}
+
+// Bytes put back where a write in place changed them.
+void PutBack(int folder, const FsPath& name, const std::string& old) noexcept
+{
+    TFileHandle file;
+    if (file.Open(folder, name, TOpenMode::Write) == 0 && file.WriteAllAt(old, 0) == 0 &&
+        file.Truncate(old.size()) == 0)
+        file.Sync();
+}
+
+// The file's own bytes replaced where it lies. A file that grows gets its
+// new blocks first, so that a full disk refuses before anything is
+// overwritten; a write that fails midway puts the old bytes back.
+bool WriteInPlace(int folder, const FsPath& name, const std::string& content)
+{
+    std::string old;
+    {
+        TFileHandle reader;
+        if (reader.Open(folder, name, TOpenMode::Read) != 0 ||
+            reader.ReadAll(old, MaxFileRead) != 0)
+            return false;
+    }
+    TFileHandle file;
+    if (file.Open(folder, name, TOpenMode::Write) != 0)
+        return false;
+    if (content.size() > old.size())
+    {
+        const int rc = file.Reserve(old.size(), content.size() - old.size());
+        if (rc != 0 && rc != -EOPNOTSUPP)
+        {
+            // What was reserved before the failure goes again.
+            file.Truncate(old.size());
+            return false;
+        }
+    }
+    const bool written =
+        file.WriteAllAt(content, 0) == 0 && file.Truncate(content.size()) == 0 && file.Sync() == 0;
+    if (file.Close() != 0 || !written)
+    {
+        PutBack(folder, name, old);
+        return false;
+    }
+    return true;
 }
 
 TFileIdentity IdentityOf(const struct stat& st) noexcept
@@ -254,48 +304,10 @@ public:
     TDescriptor& operator=(const TDescriptor&) = delete;
 
     int Get() const noexcept { return fd_; }
-    // Closes now, so that an error of close can be seen.
-    bool Close() noexcept
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
-
-// The file's own bytes replaced where it lies. A file that grows gets its
-// new blocks first, so that a full disk refuses before anything is
-// overwritten.
-bool WriteInPlace(const std::string& target, const std::string& content) noexcept
-{
-    TDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat st;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const off_t size = static_cast<off_t>(content.size());
-    if (size > st.st_size && ::fallocate(fd.Get(), 0, st.st_size, size - st.st_size) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-    {
-        // What was reserved before the failure goes again.
-        ::ftruncate(fd.Get(), st.st_size);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < content.size())
-    {
-        const ssize_t n = ::pwrite(fd.Get(), content.data() + done, content.size() - done,
-                                   static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::ftruncate(fd.Get(), size) == 0 && ::fsync(fd.Get()) == 0 && fd.Close();
-}
 
 // What an opened file must be to be read: a regular file within the limit.
 TReadStatus CheckOpened(int fd, struct stat& st, std::size_t limit) noexcept
@@ -559,72 +571,118 @@ TReadStatus ReadFileInPieces(const FsPath& path,
 
 bool ReplaceFile(const FsPath& path, const std::string& content) noexcept
 {
+    return ReplaceFileAt(CurrentFolder, path, content);
+}
+
+bool ReplaceFileAt(int folder, const FsPath& path, const std::string& content) noexcept
+{
     try
     {
-        std::string target = path.Bytes();
-        if (target.empty() || target.back() == '/')
+        IFileIo& io = FileIo();
+        std::string name = path.Bytes();
+        if (name.empty() || name.back() == '/')
             return false;
 
         // A link stands for its target: the target is replaced and the link
         // stays. A dangling link names no file to honour.
-        struct stat name;
-        if (::lstat(target.c_str(), &name) == 0 && S_ISLNK(name.st_mode))
-        {
-            char* resolved = ::realpath(target.c_str(), nullptr);
-            if (resolved == nullptr)
-                return false;
-            target = resolved;
-            std::free(resolved);
-        }
+        bool linked = false;
+        if (!FollowLinks(io, folder, name, linked))
+            return false;
 
-        struct stat existing;
-        const bool exists = ::stat(target.c_str(), &existing) == 0;
-        if (exists && !S_ISREG(existing.st_mode))
+        TFileStat existing;
+        const int statRc = io.StatAt(folder, FsPath(name), existing, true);
+        const bool exists = statRc == 0;
+        if ((!exists && (linked || statRc != -ENOENT)) || (exists && !existing.Regular))
             return false;
         // A file the user may not write is left as it is, whatever its folder
         // allows.
-        if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (exists && io.CanWrite(folder, FsPath(name)) != 0)
             return false;
 
-        const std::size_t slash = target.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-        std::string temporary;
-        int raw = -1;
-        for (int attempt = 0; attempt < 16 && raw < 0; ++attempt)
+        const std::string dir = FolderPart(name);
+        TFileHandle temporary;
+        FsPath temporaryName;
+        for (int attempt = 0; attempt < 16 && !temporary.IsOpen(); ++attempt)
         {
-            temporary = folder + ".~" + RandomSuffix() + ".tmp";
-            raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-            if (raw < 0 && errno != EEXIST)
+            temporaryName = FsPath(dir + TemporaryPrefix + RandomSuffix() + TemporarySuffix);
+            const int rc = temporary.Open(folder, temporaryName, TOpenMode::CreateExclusive);
+            if (rc != 0 && rc != -EEXIST)
             {
                 // A folder that takes no new file may still hold a writable one.
-                if (exists && (errno == EACCES || errno == EPERM))
-                    return WriteInPlace(target, content);
+                if (exists && (rc == -EACCES || rc == -EPERM))
+                    return WriteInPlace(folder, FsPath(name), content);
                 return false;
             }
         }
-        if (raw < 0)
+        if (!temporary.IsOpen())
             return false;
+        const bool written = (!exists || temporary.SetMode(existing.Mode) == 0) &&
+                             temporary.WriteAll(content) == 0 && temporary.Sync() == 0;
+        if (temporary.Close() != 0 || !written)
+        {
+            io.Remove(folder, temporaryName);
+            return false;
+        }
 
-        TDescriptor fd(raw);
-        const bool written = (!exists || ::fchmod(fd.Get(), existing.st_mode & 07777) == 0) &&
-                             WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
-        if (!fd.Close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0)
+        // Swapped rather than renamed over, where the file system can, so that
+        // the old file can come back should its folder fail to sync.
+        const FsPath target(name);
+        bool swapped = false;
+        if (exists)
         {
-            ::unlink(temporary.c_str());
+            const int rc = io.Exchange(folder, temporaryName, folder, target);
+            swapped = rc == 0;
+            if (!swapped && rc != -EINVAL && rc != -EOPNOTSUPP)
+            {
+                io.Remove(folder, temporaryName);
+                return false;
+            }
+        }
+        if (!swapped && io.Rename(folder, temporaryName, folder, target) != 0)
+        {
+            io.Remove(folder, temporaryName);
             return false;
         }
-        // Best effort: make the rename itself durable.
-        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0)
+        int rc;
+        if (dir.empty() && folder != CurrentFolder)
+            rc = io.Sync(folder);
+        else
         {
-            ::fsync(dir);
-            ::close(dir);
+            TFolderHandle names;
+            rc = names.Open(folder, FsPath(dir.empty() ? std::string(".") : dir));
+            if (rc == 0)
+                rc = names.Sync();
         }
+        if (rc != 0)
+        {
+            if (swapped && io.Exchange(folder, temporaryName, folder, target) == 0)
+                io.Remove(folder, temporaryName);
+            else if (!exists)
+                io.Remove(folder, target);
+            return false;
+        }
+        if (swapped)
+            io.Remove(folder, temporaryName); // the old bytes
         return true;
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
+}
+
+bool IsReplaceFileTemporary(std::string_view name) noexcept
+{
+    constexpr std::size_t digits = 16;
+    const std::string_view prefix = TemporaryPrefix;
+    const std::string_view suffix = TemporarySuffix;
+    if (name.size() != prefix.size() + digits + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+        return false;
+    for (const char c : name.substr(prefix.size(), digits))
+    {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
 }

@@ -88,10 +88,12 @@ TReadStatus ReadFileInPieces(const FsPath& path,
                              const std::function<void(std::string_view piece)>& piece,
                              std::size_t limit = MaxFileRead);
 
-// Replaces the file's content through a temporary file in the same folder and
-// a rename; the temporary file is removed when anything fails. False on failure,
-// with the file unchanged. The data is flushed to disk before the rename.
-// The file is honoured:
+// Replaces the file's content through a temporary file in the same folder,
+// synced and then swapped with the file (renamed over it where the file
+// system cannot swap), and the folder synced; every step goes through
+// FileIo(). False on failure, with the file as it was and no temporary file
+// left; only a folder that fails to sync after a plain rename leaves the new
+// content in place. The file is honoured:
 //  - a file the user may not write is refused, as is a target that is not a
 //    regular file;
 //  - a symbolic link is followed and its target replaced (a dangling one is
@@ -99,5 +101,11 @@ TReadStatus ReadFileInPieces(const FsPath& path,
 //  - an existing file keeps its mode;
 //  - where the folder refuses the temporary file but the file is writable,
 //    the file is written in place (not atomic; a full disk still refuses
-//    before anything changes).
+//    before anything changes, and a write that fails midway puts the old
+//    bytes back).
+// The temporary file's name is "." "~", 16 hexadecimal digits, ".tmp".
 bool ReplaceFile(const FsPath& path, const std::string& content) noexcept;
+// The same with path relative to the open folder folder (or CurrentFolder).
+bool ReplaceFileAt(int folder, const FsPath& path, const std::string& content) noexcept;
+// Whether name is a temporary file of ReplaceFile's form.
+bool IsReplaceFileTemporary(std::string_view name) noexcept;

@@ -11,51 +11,101 @@ namespace
 
 constinit std::chrono::milliseconds lockWait{5000};
 
+// What a file system answers when it cannot flock a folder.
+bool FolderCannotBeLocked(int rc) noexcept
+{
+    return rc == -EBADF || rc == -ENOLCK || rc == -EOPNOTSUPP;
+}
+
 } // namespace
 
 TFolderLock::~TFolderLock()
 {
-    // Closing the folder's last descriptor releases the lock.
-    if (fd_ >= 0)
-        io_->Close(fd_);
+    Release();
+}
+
+void TFolderLock::Release() noexcept
+{
+    // Closing the last descriptor of what is locked releases the lock.
+    lockFile_.Close();
+    folder_.Close();
+}
+
+int TFolderLock::TryLock()
+{
+    if (lockFile_.IsOpen())
+        return FileIo().TryLockRange(lockFile_.Fd());
+    const int rc = FileIo().TryLock(folder_.Fd());
+    if (!FolderCannotBeLocked(rc))
+        return rc;
+    const FsPath name(FolderLockFileName);
+    int opened = lockFile_.Open(folder_.Fd(), name, TOpenMode::Append);
+    if (opened == -ENOENT)
+        opened = lockFile_.Open(folder_.Fd(), name, TOpenMode::CreateExclusive);
+    if (opened == -EEXIST) // another made it meanwhile
+        opened = lockFile_.Open(folder_.Fd(), name, TOpenMode::Append);
+    return opened != 0 ? opened : FileIo().TryLockRange(lockFile_.Fd());
 }
 
 int TFolderLock::Acquire(const FsPath& folder)
 {
-    if (fd_ >= 0)
+    if (folder_.IsOpen())
         return -EBUSY;
-    io_ = &FileIo();
-    const int fd = io_->OpenFolder(folder);
-    if (fd < 0)
-        return fd;
+    IFileIo& io = FileIo();
     // Saves hold the lock for milliseconds, so short polls find it soon.
     const auto deadline = std::chrono::steady_clock::now() + lockWait;
     std::chrono::milliseconds pause{1};
-    int rc;
-    while ((rc = io_->TryLock(fd)) == -EWOULDBLOCK)
+    const auto wait = [&]
     {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
-        {
-            rc = -ETIMEDOUT;
-            break;
-        }
+            return false;
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
-    }
-    if (rc != 0)
+        return true;
+    };
+    for (;;)
     {
-        io_->Close(fd);
-        return rc;
+        if (const int rc = folder_.Open(CurrentFolder, folder); rc != 0)
+            return rc;
+        int rc;
+        while ((rc = TryLock()) == -EWOULDBLOCK)
+        {
+            if (!wait())
+            {
+                Release();
+                return -ETIMEDOUT;
+            }
+        }
+        if (rc != 0)
+        {
+            Release();
+            return rc;
+        }
+        // A folder moved away while this waited is no longer the database
+        // that the name stands for.
+        TFileStat locked;
+        TFileStat named;
+        rc = io.Stat(folder_.Fd(), locked);
+        if (rc == 0)
+            rc = io.StatAt(CurrentFolder, folder, named, true);
+        if (rc != 0)
+        {
+            Release();
+            return rc;
+        }
+        if (locked.Device == named.Device && locked.Inode == named.Inode)
+            return 0;
+        Release();
+        if (!wait())
+            return -ETIMEDOUT;
     }
-    fd_ = fd;
-    return 0;
 }
 
 int TFolderLock::Sync()
 {
-    return fd_ < 0 ? -EBADF : io_->Sync(fd_);
+    return folder_.Sync();
 }
 
 std::optional<FsPath> FolderOfFile(const AnsiString& composedFile)

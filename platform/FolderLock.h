@@ -1,11 +1,18 @@
 #pragma once
-// One writer at a time in a folder: an exclusive advisory lock (flock) on the
-// folder's own descriptor, shared by every process on the machine. Taking it
-// adds no file to the folder.
+// One writer at a time in a folder, shared by every process that takes it.
+// The lock is an exclusive flock on the folder's own descriptor wherever the
+// file system takes one, so that taking it adds no file to the folder. A
+// network file system may refuse that (NFS emulates flock by a byte-range
+// lock, which needs a file open for writing); there the lock is a write lock
+// on the whole of the file FolderLockFileName in the folder, which such a
+// file system passes on to its server, so that it holds between machines.
 #include "platform/FileIo.h"
 #include "platform/Paths.h"
 
 #include <chrono>
+#include <optional>
+
+inline constexpr const char* FolderLockFileName = ".lock";
 
 class TFolderLock
 {
@@ -16,16 +23,26 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Opens the folder and waits for its lock, at most FolderLockWait().
-    // 0, -ETIMEDOUT while another held it all along, or another negative errno
-    // (no such folder, or a file system that cannot lock a folder).
+    // Opens the folder and waits for its lock, at most FolderLockWait(). A
+    // folder whose name another folder took while this waited is let go for
+    // the one the name now gives. 0, -ETIMEDOUT while another held it all
+    // along, or another negative errno (no such folder, or a file system
+    // that can lock neither the folder nor a file in it).
     int Acquire(const FsPath& folder);
-    // Puts the folder's names (files created or renamed in it) on the disk.
+    // The locked folder, for names relative to it; -1 before Acquire.
+    int Fd() const noexcept { return folder_.Fd(); }
+    // Puts the folder's names (files created, renamed or removed in it) on
+    // the disk.
     int Sync();
+    // Lets the lock go before the end.
+    void Release() noexcept;
 
 private:
-    IFileIo* io_ = nullptr;
-    int fd_ = -1;
+    // The lock on what is open now: 0, -EWOULDBLOCK, or another error.
+    int TryLock();
+
+    TFolderHandle folder_;
+    TFileHandle lockFile_;
 };
 
 // The folder of a file named by a composed path: what precedes its last

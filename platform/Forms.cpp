@@ -77,6 +77,19 @@ TApplication& TheApplication()
     return application;
 }
 
+void TScreen::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    if (IWindowSystem* windows = InstalledWindowSystem())
+        windows->ShowCursor(cursor);
+}
+
+TScreen& TheScreen()
+{
+    static TScreen screen;
+    return screen;
+}
+
 void HandleEventException(TComponent* sender) noexcept
 {
     try

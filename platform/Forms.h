@@ -155,3 +155,33 @@ struct TApplicationGlobal
     operator TApplication*() const { return &TheApplication(); }
 };
 inline constexpr TApplicationGlobal Application{};
+
+// Mouse pointer shapes.
+enum TCursor : int
+{
+    crDefault,   // each control's own
+    crHourGlass, // the program is busy and takes no input
+};
+
+// The screen as the program sees it: the pointer over all of its windows.
+class TScreen
+{
+public:
+    TCursor Cursor() const noexcept { return cursor_; }
+    // Shown at once through the installed window system, also while the
+    // program does not return to its message loop.
+    void SetCursor(TCursor cursor);
+
+private:
+    TCursor cursor_ = crDefault;
+};
+
+// The screen object, built on first use.
+TScreen& TheScreen();
+
+// The class library's global as its callers write it: Screen->SetCursor(...).
+struct TScreenGlobal
+{
+    TScreen* operator->() const { return &TheScreen(); }
+};
+inline constexpr TScreenGlobal Screen{};

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 
 class TCustomForm;
+enum TCursor : int;
 
 class IDialogs
 {
@@ -29,6 +30,9 @@ public:
     // Until Quit.
     virtual void RunMessageLoop() = 0;
     virtual void Quit() = 0;
+    // The pointer over every window of the program, shown before this
+    // returns.
+    virtual void ShowCursor(TCursor cursor) = 0;
 };
 
 // Each returns the previous one; the caller keeps ownership and uninstalls

@@ -21,6 +21,14 @@ TCountryMap::TEntry TCountryMap::Append(std::string& names, std::string_view nam
 
 void TCountryMap::TBuilder::Add(std::string_view name, int code)
 {
+    // Empty names all lie at one offset, which cannot tell their lines apart
+    // in the sort: the first is kept here.
+    if (name.empty())
+    {
+        if (hasEmpty_)
+            return;
+        hasEmpty_ = true;
+    }
     if (ordered_ && !entries_.empty())
     {
         const TEntry& last = entries_.back();

@@ -64,6 +64,7 @@ public:
         // Every name so far after the one before it, as in a list this
         // program wrote: nothing to sort.
         bool ordered_ = true;
+        bool hasEmpty_ = false;
     };
 
     TCountryMap() = default;

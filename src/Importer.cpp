@@ -1,12 +1,14 @@
 #include "Importer.h"
 
+#include "MeteoData/Tessivar/Database.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
+#include "platform/FileIo.h"
 #include "platform/Files.h"
-#include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
 
+#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -34,15 +36,55 @@ bool ComposedFileExists(const AnsiString& path)
     return fsPath && FileExists(*fsPath);
 }
 
-// Quoted only where the strict reading rule would otherwise cut or unquote
-// the name, so that every other name stays byte for byte as typed.
-void AppendCountryField(AnsiString& text, std::string_view name)
+// A line of the list without its line end. The name is quoted only where
+// the strict reading rule would otherwise cut or unquote it, so that every
+// other name stays byte for byte as typed.
+void AppendCountryLine(AnsiString& text, std::string_view name, int code)
 {
     if (name.find(',') != std::string_view::npos || (!name.empty() && name.front() == '"'))
         text += Tessivar::Enclose(Tessivar::EscapeQuotes(AnsiString(name)));
     else
         text += name;
+    text += ',';
+    text += IntToStr(code);
 }
+
+// The lines of a list file, fed in pieces as it is read.
+class TCountryListReader
+{
+public:
+    void Feed(std::string_view piece)
+    {
+        lines_.Feed(piece, [this](std::string_view line) { AddLine(line); });
+    }
+    TCountryMap Finish() &&
+    {
+        lines_.Finish([this](std::string_view line) { AddLine(line); });
+        return std::move(countries_).Finish();
+    }
+
+private:
+    // Lines and fields are views, so that what the read holds is the map: a
+    // file of empty lines or of commas costs no string per line or field.
+    void AddLine(std::string_view line)
+    {
+        fields_.Split(line, 2);
+        if (fields_.Count() == 0)
+            return;
+        // The split ends at a NUL, so one that leaves no second field was in
+        // the name: that name is skipped, as AddCountry skips it.
+        if (fields_.Count() == 1 && line.find('\0') != std::string_view::npos)
+            return;
+        // The first line that holds a name decides its code, read as the
+        // class library reads an integer, blanks around it left out.
+        countries_.Add(fields_[0],
+                       fields_.Count() > 1 ? StrToIntDef(Trim(AnsiString(fields_[1])), 0) : 0);
+    }
+
+    TCountryMap::TBuilder countries_;
+    TDelimitedFields fields_{TDelimitedRule{',', '"', true}};
+    TPieceLines lines_;
+};
 
 } // namespace
 
@@ -88,29 +130,11 @@ bool TImporter::ReadCountryList(const AnsiString& path)
     const std::optional<FsPath> fsPath = NativePath(path);
     if (!fsPath)
         return false;
-    // The file is read in pieces and its lines and fields are views, so that
-    // what the read holds is the map: a file of empty lines or of commas
-    // costs no string per line or field.
-    TCountryMap::TBuilder countries;
-    TDelimitedFields fields(TDelimitedRule{',', '"', true});
-    const auto addLine = [&](std::string_view line) {
-        fields.Split(line, 2);
-        if (fields.Count() == 0)
-            return;
-        // The split ends at a NUL, so one that leaves no second field was in
-        // the name: that name is skipped, as AddCountry skips it.
-        if (fields.Count() == 1 && line.find('\0') != std::string_view::npos)
-            return;
-        // The first line that holds a name decides its code, read as the
-        // class library reads an integer.
-        countries.Add(fields[0], fields.Count() > 1 ? StrToIntDef(AnsiString(fields[1]), 0) : 0);
-    };
-    TPieceLines lines;
-    if (ReadFileInPieces(*fsPath, [&](std::string_view piece) { lines.Feed(piece, addLine); }) !=
+    TCountryListReader reader;
+    if (ReadFileInPieces(*fsPath, [&](std::string_view piece) { reader.Feed(piece); }) !=
         TReadStatus::Ok)
         return false;
-    lines.Finish(addLine);
-    Countries = std::move(countries).Finish();
+    Countries = std::move(reader).Finish();
     return true;
 }
 
@@ -131,6 +155,11 @@ void TImporter::AddCountry(const AnsiString& name)
 {
     if (name.find_first_of(AnsiString("\r\n\0", 3)) != AnsiString::npos)
         return;
+    // A line longer than any database line is not the name of a country.
+    AnsiString line;
+    AppendCountryLine(line, name, 0);
+    if (line.size() > Tessivar::TTessiFormat::MaxLine)
+        return;
     Countries.Add(name, 0);
 }
 
@@ -139,39 +168,53 @@ void TImporter::SaveCountryList()
     if (keepMeteoCountryList_)
         return;
     const AnsiString meteoFolder = GetMeteoFolder();
-    if (meteoFolder.empty())
-        return;
-    const AnsiString path = meteoFolder + CountryListName;
-    const std::optional<FsPath> fsPath = NativePath(path);
-    const std::optional<FsPath> folder = FolderOfFile(path);
-    if (!fsPath || !folder)
+    Tessivar::TDatabase database;
+    if (!meteoFolder.empty() && database.Open(meteoFolder))
+        SaveCountryListInto(database);
+}
+
+void TImporter::SaveCountryListInto(Tessivar::TDatabase& database)
+{
+    if (keepMeteoCountryList_)
         return;
     // Another window may have saved since this one read the list: its names
-    // stay, with their codes, and this one's are added.
-    TFolderLock lock;
-    if (lock.Acquire(*folder) != 0)
+    // stay, with their codes, and this one's are added. A list that cannot be
+    // read is never written over.
+    const FsPath name(CountryListName);
+    TFileHandle file;
+    const int rc = file.Open(database.Fd(), name, TOpenMode::Read);
+    if (rc != 0 && rc != -ENOENT)
         return;
-    TCountryMap ours = Countries;
-    if (PathExists(*fsPath) && !ReadCountryList(path))
-        return; // never written over a list that cannot be read
-    Countries.Merge(ours);
-    WriteCountryList(path);
+    if (rc == 0)
+    {
+        TCountryListReader reader;
+        if (file.ReadChunks(MaxFileRead, [&](std::string_view piece) { reader.Feed(piece); }) != 0)
+            return;
+        TCountryMap ours = std::move(Countries);
+        Countries = std::move(reader).Finish();
+        Countries.Merge(ours);
+    }
+    // Never past what the next start reads.
+    const AnsiString text = CountryListText();
+    if (text.size() <= MaxFileRead)
+        ReplaceFileAt(database.Fd(), name, text);
 }
 
 void TImporter::WriteCountryList(const AnsiString& path) const
 {
-    const std::optional<FsPath> fsPath = NativePath(path);
-    if (!fsPath)
-        return;
+    if (const std::optional<FsPath> fsPath = NativePath(path))
+        ReplaceFile(*fsPath, CountryListText());
+}
+
+AnsiString TImporter::CountryListText() const
+{
     AnsiString text;
     for (const auto& [name, code] : Countries)
     {
-        AppendCountryField(text, name);
-        text += ',';
-        text += IntToStr(code);
+        AppendCountryLine(text, name, code);
         text += "\r\n";
     }
-    ReplaceFile(*fsPath, text);
+    return text;
 }
 
 bool TImporter::ReadHeaderFile(int position, const AnsiString& path)
@@ -200,24 +243,57 @@ bool TImporter::ImportFile(int position, const AnsiString& path)
     return Import(TypeFromIndex(position), path);
 }
 
-bool TImporter::Import(FormatType type, const AnsiString& path)
+std::unique_ptr<Tessivar::TTessiFormat>
+TImporter::ReadRecord(FormatType type, const AnsiString& path, std::unique_ptr<IFormat>& format)
 {
-    // Declared in this order, the record goes before the reader on every path.
-    const std::unique_ptr<IFormat> format = Readers().CreateFormat(type);
+    format = Readers().CreateFormat(type);
     if (!format || !format->Read(path))
-        return false;
-    const std::unique_ptr<Tessivar::TTessiFormat> record = format->Convert();
+        return nullptr;
+    std::unique_ptr<Tessivar::TTessiFormat> record = format->Convert();
     if (!record)
-        return false;
+        return nullptr;
     record->SetRegion(Location.Region);
     record->SetCode(0);
     record->SetCountry(Location.Country);
     record->SetSite(Location.Site);
     record->SetCoordinate(Location);
+    return record;
+}
+
+bool TImporter::Import(FormatType type, const AnsiString& path)
+{
+    // Declared in this order, the record goes before the reader on every path.
+    std::unique_ptr<IFormat> format;
+    const std::unique_ptr<Tessivar::TTessiFormat> record = ReadRecord(type, path, format);
+    if (!record)
+        return false;
     const AnsiString meteoFolder = GetMeteoFolder();
     if (meteoFolder.empty())
         return false;
     return record->Save(meteoFolder);
+}
+
+bool TImporter::ImportFileWithCountryList(int position, const AnsiString& path)
+{
+    std::unique_ptr<IFormat> format;
+    std::unique_ptr<Tessivar::TTessiFormat> record;
+    try
+    {
+        record = ReadRecord(TypeFromIndex(position), path, format);
+    }
+    catch (...)
+    {
+        SaveCountryList();
+        throw;
+    }
+    // The file is read before the lock is taken, so that no other program
+    // waits while a large file is read.
+    const AnsiString meteoFolder = GetMeteoFolder();
+    Tessivar::TDatabase database;
+    if (meteoFolder.empty() || !database.Open(meteoFolder))
+        return false;
+    SaveCountryListInto(database);
+    return record && record->SaveInto(database);
 }
 
 AnsiString GetSuiteFolder()

@@ -13,6 +13,12 @@
 
 class TStrings;
 
+namespace Meteo::Tessivar
+{
+class TDatabase;
+class TTessiFormat;
+} // namespace Meteo::Tessivar
+
 namespace Meteo::Import
 {
 
@@ -58,20 +64,22 @@ public:
     // life.
     bool LoadCountryList();
     // Replaces the map by the file's lines (name, code; the code read by
-    // StrToInt, 0 when it does not convert; a name holding NUL is skipped);
+    // StrToInt without the blanks around it, 0 when it does not convert; a
+    // name holding NUL is skipped);
     // false, with the map unchanged, when the file cannot be read. path is
     // composed.
     bool ReadCountryList(const AnsiString& path);
     // Clears list and fills it with the names in map order.
     void GetCountryNames(TStrings& list) const;
     // A name already present keeps its code. A name holding a line break or a
-    // NUL is ignored: it could not be read back as one line.
+    // NUL is ignored: it could not be read back as one line. So is one whose
+    // line would be longer than 64 KiB.
     void AddCountry(const AnsiString& name);
     // Writes the map into the Meteo folder's "CountryList.dat", merged under
     // the Meteo folder's lock with what the file holds by then: its names keep
     // their codes, the map's other names are added, and the map becomes the
-    // merged list. Nothing is written when the lock cannot be had or the file
-    // exists but cannot be read.
+    // merged list. Nothing is written when the lock cannot be had, the file
+    // exists but cannot be read, or the list would pass the read limit.
     void SaveCountryList();
     // Replaces the file at path (composed) through a temporary file; a
     // failure is swallowed. A name holding "," or beginning with a double
@@ -89,8 +97,22 @@ public:
     // of Location, into the Meteo folder. An exception of a reader, the
     // conversion or the save passes after the reader and the record are gone.
     bool Import(FormatType type, const AnsiString& path);
+    // What one Import click saves, with one wait for the lock: the file read
+    // and converted first, then, under one lock of the Meteo folder, the
+    // country list saved as SaveCountryList saves it and the record as
+    // ImportFile saves it. The country list is saved also when the reader
+    // refuses the file or an exception passes; when the lock cannot be had,
+    // neither is written.
+    bool ImportFileWithCountryList(int position, const AnsiString& path);
 
 private:
+    // The file's record with the user's site; null when the reader refuses
+    // the file. format holds the reader.
+    std::unique_ptr<Tessivar::TTessiFormat> ReadRecord(FormatType type, const AnsiString& path,
+                                                       std::unique_ptr<IFormat>& format);
+    void SaveCountryListInto(Tessivar::TDatabase& database);
+    AnsiString CountryListText() const;
+
     bool keepMeteoCountryList_ = false;
 };
 

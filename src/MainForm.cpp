@@ -33,6 +33,20 @@ TLabel* PlaceLabel(TFormMain* form, TWinControl* parent, const char* name, int l
     return label;
 }
 
+// The busy pointer while the import reads and waits for the database, the
+// one before it back before any message shows.
+class TBusyCursor
+{
+public:
+    TBusyCursor() : previous_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~TBusyCursor() { Screen->SetCursor(previous_); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    TCursor previous_;
+};
+
 } // namespace
 
 TFormMain::TFormMain(TComponent* owner) : TForm(owner)
@@ -222,8 +236,6 @@ void TFormMain::ButtonImportExecuteClick(TComponent* /*sender*/)
     if (!ValidateNumbers())
         return;
     Importer.AddCountry(ComboBoxCountry->Text());
-    Importer.SaveCountryList();
-    Importer.GetCountryNames(ComboBoxCountry->Items());
 
     Meteo::Location::TLocation& location = Importer.Location;
     location.Region = Meteo::Location::RegionCodeFromIndex(ComboBoxRegion->ItemIndex());
@@ -233,7 +245,23 @@ void TFormMain::ButtonImportExecuteClick(TComponent* /*sender*/)
     location.Longitude = StrToFloat(EditLongitude->Text());
     location.Altitude = StrToFloat(EditAltitude->Text());
 
-    const bool ok = Importer.ImportFile(ComboBoxImportFormat->ItemIndex(), EditImportFile->Text());
+    // The country list and the record are saved under one wait for the
+    // database; the box then shows the list as saved, also when the import
+    // raises.
+    bool ok = false;
+    try
+    {
+        TBusyCursor busy;
+        ok = Importer.ImportFileWithCountryList(ComboBoxImportFormat->ItemIndex(),
+                                                EditImportFile->Text());
+    }
+    catch (...)
+    {
+        Importer.GetCountryNames(ComboBoxCountry->Items());
+        throw;
+    }
+    Importer.GetCountryNames(ComboBoxCountry->Items());
+
     const auto& messages = Translation::Current().GetIni()->Message;
     if (ok)
         MessageDlg(messages.Success, mtInformation, {mbOK}, 0);

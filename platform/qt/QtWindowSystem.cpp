@@ -178,6 +178,20 @@ void TQtWindowSystem::Quit()
         QCoreApplication::quit();
 }
 
+void TQtWindowSystem::ShowCursor(TCursor cursor)
+{
+    if (!application_ || (cursor == crHourGlass) == busy_)
+        return;
+    busy_ = cursor == crHourGlass;
+    if (busy_)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    // The program may not return to its event loop for a while: the display
+    // gets the pointer now.
+    QGuiApplication::sync();
+}
+
 QWidget* TQtWindowSystem::WidgetOf(const TControl* control) const
 {
     for (const auto& [form, mirror] : mirrors_)

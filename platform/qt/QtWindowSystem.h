@@ -38,6 +38,8 @@ public:
     void ShowForm(TCustomForm& form) override;
     void RunMessageLoop() override;
     void Quit() override;
+    // The busy pointer as Qt's override cursor.
+    void ShowCursor(TCursor cursor) override;
 
     // Title and buttons as the request gives them.
     int ShowMessageBox(const TMessageBoxRequest& request) override;
@@ -71,4 +73,5 @@ private:
     ITextMeasurer* previousMeasurer_ = nullptr;
     void (*previousReporter_)(const char*) = nullptr;
     bool quit_ = false;
+    bool busy_ = false;
 };

@@ -1,11 +1,13 @@
 #include "Importer.h"
 
 #include "ImporterTestSupport.h"
+#include "MeteoData/TestFiles.h"
 #include "platform/Classes.h"
 #include "platform/FolderLock.h"
+#include "support/AddressSpace.h"
+#include "support/FaultyFileIo.h"
 #include "support/HeldFolderLock.h"
 #include "support/OrdinaryUser.h"
-#include "support/AddressSpace.h"
 #include "support/ScopedCodePage.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +80,31 @@ TEST(CountryListRead, FirstLineOfANameDecidesAndExtraFieldsAreDropped)
     }
 }
 
-// The class library's integer conversion: a sign, "$" or "0x" hex, blanks
-// before the number but none after it; 0 for anything it refuses.
+// Also among names that are empty, in a list that is not in order.
+TEST(CountryListRead, TheFirstOfTwoEmptyNamesDecides)
+{
+    // Enough names out of order for the sort to be one that reorders equal
+    // names.
+    std::string text;
+    TMap expected{{"", 7}};
+    for (int i = 99; i >= 0; --i)
+    {
+        const std::string name = "C" + std::to_string(i);
+        text += name + "," + std::to_string(i) + "\r\n";
+        expected.Add(name, i);
+        if (i == 50)
+            text += ",7\r\n,9\r\n";
+    }
+    TempDir dir;
+    WriteFile(dir / "CountryList.dat", text + ",11\r\n");
+    TImporter importer;
+    ASSERT_TRUE(importer.ReadCountryList(dir / "CountryList.dat"));
+    EXPECT_EQ(importer.Countries, expected);
+}
+
+// The class library's integer conversion: a sign, "$" or "0x" hex; 0 for
+// anything it refuses. Blanks around the code are left out, so that a code
+// edited by hand is kept.
 TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
 {
     struct Case
@@ -88,10 +113,22 @@ TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
         int Code;
     };
     const Case cases[] = {
-        {"A,-3", -3},        {"B, 7", 7},       {"C,abc", 0},      {"D,12abc", 0},
-        {"E,$21", 33},       {"F,", 0},         {"G,2147483647", 2147483647},
-        {"H,2147483648", 0}, {"I,1.5", 0},      {"J,+81", 81},     {"K,0x56", 86},
-        {"L,7 ", 0},         {"M,-$10", -16},   {"N,0x", 0},
+        {"A,-3", -3},
+        {"B, 7", 7},
+        {"C,abc", 0},
+        {"D,12abc", 0},
+        {"E,$21", 33},
+        {"F,", 0},
+        {"G,2147483647", 2147483647},
+        {"H,2147483648", 0},
+        {"I,1.5", 0},
+        {"J,+81", 81},
+        {"K,0x56", 86},
+        {"L,7 ", 7},
+        {"M,-$10", -16},
+        {"N,0x", 0},
+        {"O,\t8 \t", 8},
+        {"P,9 x", 0},
     };
     TempDir dir;
     std::string text;
@@ -222,6 +259,28 @@ TEST(CountryListWrite, AFailedWriteChangesNothingAndLeavesNoTemporaryFile)
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"CountryList.dat"});
     EXPECT_TRUE(std::filesystem::is_directory(dir / "CountryList.dat"));
     EXPECT_EQ(importer.Countries, (TMap{{"JAPAN", 81}}));
+}
+
+// A name whose line would pass 64 KiB is no country: not added.
+TEST(CountryList, ANameWhoseLineWouldPass64KiBIsNotAdded)
+{
+    const struct
+    {
+        AnsiString Name;
+        bool Added;
+    } cases[] = {
+        {AnsiString(64 * 1024 - 2, 'A'), true}, // "name,0"
+        {AnsiString(64 * 1024 - 1, 'B'), false},
+        // Quoted: two quotes around it and its one quote doubled.
+        {AnsiString(64 * 1024 - 6, ',') + "\"", true},
+        {AnsiString(64 * 1024 - 5, ',') + "\"", false},
+    };
+    for (const auto& c : cases)
+    {
+        TImporter importer;
+        importer.AddCountry(c.Name);
+        EXPECT_EQ(importer.Countries.Find(c.Name).has_value(), c.Added) << c.Name.size();
+    }
 }
 
 TEST(CountryListWrite, ReplacesTheWholeFile)
@@ -467,6 +526,52 @@ TEST_F(CountryListCopies, ASaveThatCannotMergeWritesNothing)
     importer.SaveCountryList();
     EXPECT_TRUE(std::filesystem::is_symlink(MeteoCopy()));
     EXPECT_FALSE(Exists(folders.Root() + "/unmounted"));
+}
+
+TEST_F(CountryListCopies, AFailedReplacementLeavesTheListAsItWas)
+{
+    MakeDirs(folders.Meteo());
+    for (const auto& fault : testing_support::ReplaceFaults(folders.Meteo(), "CountryList.dat"))
+    {
+        SCOPED_TRACE(fault.What);
+        WriteFile(MeteoCopy(), "JAPAN,81\r\n");
+        const auto before = meteo_test::Snapshot(folders.Meteo());
+        importer.AddCountry("FRANCE");
+        testing_support::TFaultyFileIo io;
+        fault.Arm(io);
+        {
+            TFileIoScope scope(io);
+            importer.SaveCountryList();
+        }
+        EXPECT_EQ(meteo_test::Snapshot(folders.Meteo()), before);
+    }
+}
+
+// The list never passes what the next start reads: one of exactly the read
+// limit is saved, one a byte longer is not.
+TEST_F(CountryListCopies, AListIsSavedUpToTheReadLimitAndNoFurther)
+{
+    MakeDirs(folders.Meteo());
+    // 1,024 lines of 64 KiB with their line ends.
+    constexpr std::size_t Lines = 1024;
+    const auto name = [](std::size_t i, std::size_t length)
+    {
+        AnsiString text = "N" + std::to_string(10000 + i);
+        text.resize(length, 'x');
+        return text;
+    };
+    for (std::size_t i = 0; i < Lines; ++i)
+        importer.AddCountry(name(i, 64 * 1024 - 4));
+    importer.SaveCountryList();
+    EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), MaxFileRead);
+
+    TImporter longer;
+    ASSERT_TRUE(longer.LoadCountryList());
+    longer.AddCountry("Z");
+    longer.SaveCountryList();
+    EXPECT_EQ(std::filesystem::file_size(MeteoCopy()), MaxFileRead);
+    ASSERT_TRUE(longer.LoadCountryList());
+    EXPECT_FALSE(longer.Countries.Find("Z").has_value());
 }
 
 TEST_F(CountryListCopies, AWritableListInAReadOnlyMeteoFolderIsSavedInPlace)

@@ -2,9 +2,13 @@
 
 #include "ImporterTestSupport.h"
 #include "MeteoData/Tessivar/Hourly.h"
+#include "platform/FolderLock.h"
+#include "support/FaultyFileIo.h"
+#include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 using importer_test::TFakeReaders;
@@ -185,6 +189,119 @@ TEST_F(ImporterRoads, AnExceptionPassesAfterTheRecordAndTheReaderAreGone)
     }
 }
 
+// Counts the waits for the database's lock: each one opens the folder by
+// its name.
+class TLockCount : public testing_support::TFaultyFileIo
+{
+public:
+    int OpenFolder(int folder, const FsPath& name) override
+    {
+        Acquisitions += folder == CurrentFolder;
+        return TFaultyFileIo::OpenFolder(folder, name);
+    }
+    int Acquisitions = 0;
+};
+
+// One Import click: the country list is saved on every road the click can
+// take, the record only once the reader took the file, both under one wait
+// for the lock; when the lock cannot be had neither is written.
+TEST_F(ImporterRoads, AClickSavesTheCountryListAndTheRecordUnderOneWait)
+{
+    const struct
+    {
+        const char* What;
+        bool ReadAnswer;
+        TThrowAt ThrowAt;
+        bool SaveAnswer;
+        bool Held; // by another program
+        bool Answer;
+        bool ListSaved;
+        std::vector<std::string> Calls;
+    } cases[] = {
+        {"both saved",
+         true,
+         TThrowAt::Nowhere,
+         true,
+         false,
+         true,
+         true,
+         {"Read", "Convert", "Save", "~record", "~format"}},
+        {"the record's save answers no",
+         true,
+         TThrowAt::Nowhere,
+         false,
+         false,
+         false,
+         true,
+         {"Read", "Convert", "Save", "~record", "~format"}},
+        {"the reader refuses the file",
+         false,
+         TThrowAt::Nowhere,
+         true,
+         false,
+         false,
+         true,
+         {"Read", "~format"}},
+        {"the reader raises", true, TThrowAt::Read, true, false, false, true, {"Read", "~format"}},
+        {"the conversion raises",
+         true,
+         TThrowAt::Convert,
+         true,
+         false,
+         false,
+         true,
+         {"Read", "Convert", "~format"}},
+        {"the record's save raises",
+         true,
+         TThrowAt::Save,
+         true,
+         false,
+         false,
+         true,
+         {"Read", "Convert", "Save", "~record", "~format"}},
+        {"another program holds the database",
+         true,
+         TThrowAt::Nowhere,
+         true,
+         true,
+         false,
+         false,
+         {"Read", "Convert", "~record", "~format"}},
+    };
+    TFolderLockWaitScope shortWait(std::chrono::milliseconds(50));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(folders.Suite());
+        testing_support::MakeDirs(folders.Meteo());
+        readers.Log = {};
+        readers.Script.ReadAnswer = c.ReadAnswer;
+        readers.Script.ThrowAt = c.ThrowAt;
+        readers.Script.SaveAnswer = c.SaveAnswer;
+        importer.Countries.Clear();
+        importer.AddCountry("JAPAN");
+        SetTokyo(importer.Location);
+        std::optional<testing_support::THeldFolderLock> other;
+        if (c.Held)
+            other.emplace(folders.Meteo());
+        TLockCount io;
+        {
+            TFileIoScope scope(io);
+            if (c.ThrowAt == TThrowAt::Nowhere)
+                EXPECT_EQ(importer.ImportFileWithCountryList(1, "tmy.csv"), c.Answer);
+            else
+                EXPECT_THROW(importer.ImportFileWithCountryList(1, "tmy.csv"), std::runtime_error);
+        }
+        EXPECT_EQ(io.Acquisitions, 1);
+        EXPECT_EQ(readers.Log.Calls, c.Calls);
+        EXPECT_EQ(Exists(folders.Meteo() + "/CountryList.dat"), c.ListSaved);
+        if (c.ListSaved)
+        {
+            EXPECT_EQ(ReadFile(folders.Meteo() + "/CountryList.dat"), "JAPAN,0\r\n");
+        }
+    }
+}
+
 // A real record through the real writer: the Meteo folder the importer
 // names is where the database grows.
 class HourlyRecordReaders : public Meteo::Import::IReaderFactory
@@ -228,6 +345,32 @@ TEST(ImporterDatabase, TwoImportsOfOneSiteGiveTwoNumberedSites)
               "1,5,JAPAN,Tokyo,35.6895,139.692,40\r\n2,5,JAPAN,Tokyo,35.6895,139.692,40\r\n");
     for (const char* data : {"/Hourly/1.CSV", "/Hourly/2.CSV"})
         EXPECT_EQ(ReadFile(folders.Meteo() + data), "0.5,0.25,0.125,12.5,2,65\r\n");
+}
+
+// The database as it is when the click lets the lock go: it already holds
+// both the country list and the record.
+TEST(ImporterDatabase, TheClickHoldsTheLockUntilBothAreWritten)
+{
+    TUserFolders folders;
+    HourlyRecordReaders readers;
+    TImporter importer;
+    SetTokyo(importer.Location);
+    importer.AddCountry("JAPAN");
+    testing_support::MakeDirs(folders.Meteo());
+    std::string countries;
+    std::string index;
+    testing_support::TLockReleaseWatch io(
+        [&]
+        {
+            countries = ReadFile(folders.Meteo() + "/CountryList.dat");
+            index = ReadFile(folders.Meteo() + "/Vodiv_USER_Hourly.CSV");
+        });
+    {
+        TFileIoScope scope(io);
+        ASSERT_TRUE(importer.ImportFileWithCountryList(2, "tokyo.csv"));
+    }
+    EXPECT_EQ(countries, "JAPAN,0\r\n");
+    EXPECT_EQ(index, "1,5,JAPAN,Tokyo,35.6895,139.692,40\r\n");
 }
 
 // The format table gives no header reader outside its types; that is a file

@@ -2,6 +2,7 @@
 // The user's folders of one test, and readers and records that do what a
 // test tells them and log what was asked of them.
 #include "Importer.h"
+#include "MeteoData/Tessivar/Database.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 
 #include "support/TempDir.h"
@@ -96,7 +97,14 @@ public:
         log_.Calls.push_back("~record");
     }
 
-    bool Save(const AnsiString& folder) override
+    bool Save(const AnsiString& folder) override { return Saved(folder); }
+    bool SaveInto(Meteo::Tessivar::TDatabase& database) override
+    {
+        return Saved(database.Folder());
+    }
+
+private:
+    bool Saved(const AnsiString& folder)
     {
         log_.Calls.push_back("Save");
         log_.Code = Code;
@@ -110,7 +118,6 @@ public:
         return script_.SaveAnswer;
     }
 
-private:
     const TReaderScript& script_;
     TReaderLog& log_;
 };

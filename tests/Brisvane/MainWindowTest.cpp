@@ -3,18 +3,22 @@
 // readers and writers are the real ones.
 #include "MainForm.h"
 
+#include "Localization/Componentstring.h"
 #include "MeteoData/MeteoFormat.h"
 #include "Program.h"
 #include "WindowScenario.h"
 #include "componentstring/FormFixture.h"
 #include "componentstring/RecordingIni.h"
-#include "Localization/Componentstring.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/ResString.h"
+#include "support/FaultyFileIo.h"
 #include "support/HeadlessDriver.h"
+#include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -191,6 +195,50 @@ TEST_F(MainWindow, TheRefillOfTheCountryListAtTheClickReevaluatesImport)
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Success}));
     EXPECT_EQ(form->ComboBoxCountry->Text(), "JAPAN");
     EXPECT_FALSE(form->ButtonImportExecute->Enabled());
+}
+
+// The pointer as the lock is asked for.
+class TPointerAtTheLock : public testing_support::TFaultyFileIo
+{
+public:
+    int TryLock(int fd) override
+    {
+        Seen.push_back(Screen->Cursor());
+        return TFaultyFileIo::TryLock(fd);
+    }
+    std::vector<TCursor> Seen;
+};
+
+// While another program holds the database the click waits once, with the
+// busy pointer, then shows the failure with the pointer back; neither the
+// country list nor the record is written.
+TEST_F(MainWindow, AClickWhileAnotherProgramHoldsTheDatabaseWaitsOnceAndWritesNothing)
+{
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    Open();
+    ReadyToImport(path, "japan");
+    TPointerAtTheLock io;
+    std::vector<TCursor> atBox;
+    dialogs.OnBox = [&](const TMessageBoxRequest&) { atBox.push_back(Screen->Cursor()); };
+    {
+        TFolderLockWaitScope shortWait(std::chrono::milliseconds(20));
+        testing_support::THeldFolderLock other(Meteo());
+        TFileIoScope scope(io);
+        ASSERT_TRUE(driver->Click(form->ButtonImportExecute));
+    }
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Failure}));
+    EXPECT_EQ(atBox, std::vector<TCursor>{crDefault});
+    ASSERT_FALSE(io.Seen.empty());
+    EXPECT_EQ(io.Seen, std::vector<TCursor>(io.Seen.size(), crHourGlass));
+    EXPECT_EQ(windows.Cursors, (std::vector<TCursor>{crHourGlass, crDefault}));
+    EXPECT_FALSE(Exists(Meteo() + "/CountryList.dat"));
+    EXPECT_EQ(scenario.MonthlyLineCounts(Meteo()), std::vector<long>(8, 0));
+    // The box still offers the typed country, for the next click.
+    EXPECT_EQ(form->ComboBoxCountry->Items().Items(), (std::vector<AnsiString>{"JAPAN"}));
+
+    ASSERT_TRUE(driver->Click(form->ButtonImportExecute));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Failure, Success}));
+    EXPECT_EQ(ReadFile(Meteo() + "/CountryList.dat"), "JAPAN,0\r\n");
 }
 
 TEST_F(MainWindow, AnHourlyFileDroppedOnTheWindowGoesIntoANewHourlyFile)

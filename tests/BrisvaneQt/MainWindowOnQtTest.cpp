@@ -5,10 +5,12 @@
 #include "MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
+#include "platform/FolderLock.h"
 #include "platform/ResString.h"
-#include "platform_qt/AnsweredBoxes.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "platform_qt/AnsweredBoxes.h"
+#include "support/FaultyFileIo.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +37,19 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -487,6 +495,75 @@ TEST_F(MainWindowOnQt, ADroppedHourlyFileIsImportedWithGermanDecimals)
     EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
     EXPECT_EQ(ReadFile(scenario.Folders.Meteo() + "/Vodiv_USER_Hourly.CSV"),
               "1,1,SLOVAKIA,Hill Station,48.1486,17.1077,140\r\n");
+}
+
+// Another program holds the database. While the click waits for it, the busy
+// pointer is over the window; the other program lets go once the pointer
+// was seen, and when the click is done the pointer is the usual one again.
+TEST_F(MainWindowOnQt, TheBusyPointerShowsWhileTheClickWaitsForAnotherProgram)
+{
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    Open();
+    Drop(path);
+    TypeInto(form->ComboBoxCountry, "japan");
+    const std::string meteo = scenario.Folders.Meteo();
+
+    int held[2];
+    int letGo[2];
+    ASSERT_EQ(::pipe2(held, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(letGo, O_CLOEXEC), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+    {
+        ::close(letGo[1]);
+        const int folder = ::open(meteo.c_str(), O_RDONLY | O_DIRECTORY);
+        char byte = 0;
+        if (folder < 0 || ::flock(folder, LOCK_EX) != 0 || ::write(held[1], "h", 1) != 1 ||
+            ::read(letGo[0], &byte, 1) != 1)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(letGo[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+
+    class TAtTheLock : public testing_support::TFaultyFileIo
+    {
+    public:
+        explicit TAtTheLock(int letGo) : letGo_(letGo) {}
+        int TryLock(int fd) override
+        {
+            const int rc = TFaultyFileIo::TryLock(fd);
+            if (rc == -EWOULDBLOCK && letGo_ >= 0)
+            {
+                const QCursor* pointer = QGuiApplication::overrideCursor();
+                BusyWhileHeld = pointer != nullptr && pointer->shape() == Qt::WaitCursor;
+                // The other program's read ends.
+                ::close(std::exchange(letGo_, -1));
+            }
+            return rc;
+        }
+        bool BusyWhileHeld = false;
+
+    private:
+        int letGo_;
+    } io(letGo[1]);
+    {
+        TFolderLockWaitScope patient(std::chrono::minutes(2));
+        TFileIoScope scope(io);
+        ClickOn(form->ButtonImportExecute);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ::close(held[0]);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(io.BusyWhileHeld);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
+    EXPECT_EQ(ReadFile(meteo + "/CountryList.dat"), "JAPAN,0\r\n");
 }
 
 TEST_F(MainWindowOnQt, TabAndBacktabShowTheFocusOnEveryStop)

@@ -1,21 +1,28 @@
 #include "MeteoData/Tessivar/Hourly.h"
 
+#include "MeteoData/Tessivar/Database.h"
+
 #include "TestFiles.h"
 #include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
 #include "support/HeldFolderLock.h"
+#include "support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
 using namespace Meteo::Tessivar;
+using namespace std::string_literals;
 using meteo_test::Snapshot;
 using meteo_test::TFaultyFileIo;
 using testing_support::Exists;
@@ -209,21 +216,24 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
         std::function<void(THourly&)> Change;
     } cases[] = {
         {"listed data file", makeListed, [](THourly&) {}},
-        {"listed data file, blanks in the index", [&]
+        {"listed data file, blanks in the index",
+         [&]
          {
              WriteFile(Index(), "1,a\r\n 3 ,c\r\n");
              MakeDirs(dir / "Hourly");
              WriteFile(Data(3), "site three\r\n");
          },
          [](THourly&) {}},
-        {"listed data file, index padded with a vertical tab", [&]
+        {"listed data file, index padded with a vertical tab",
+         [&]
          {
              WriteFile(Index(), "1,a\r\n\x0b" "3,c\r\n");
              MakeDirs(dir / "Hourly");
              WriteFile(Data(3), "site three\r\n");
          },
          [](THourly&) {}},
-        {"listed data file, on a last line of its number alone, without a line break", [&]
+        {"listed data file, on a last line of its number alone, without a line break",
+         [&]
          {
              WriteFile(Index(), "1,a\r\n3");
              MakeDirs(dir / "Hourly");
@@ -231,23 +241,38 @@ TEST_F(HourlySave, RefusesWithoutWritingAnything)
          },
          [](THourly&) {}},
         // A database moved to a disk that is not mounted: not an empty index.
-        {"index is a dangling link", [&]
+        {"index is a dangling link",
+         [&]
          {
              MakeDirs(dir / "Hourly");
              WriteFile(Data(1), "site one\r\n");
              std::filesystem::create_symlink(dir / "unmounted/Vodiv_USER_Hourly.CSV", Index());
          },
          [](THourly&) {}},
-        {"index is a folder", [&] { MakeDirs(Index()); }, [](THourly&) {}},
-        {"index is a FIFO", [&] { ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0); },
+        // Site 1 is there: a save that went on as into an empty database
+        // would write over it.
+        {"index is a folder",
+         [&]
+         {
+             MakeDirs(Index());
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(1), "site one\r\n");
+         },
+         [](THourly&) {}},
+        {"index is a FIFO",
+         [&]
+         {
+             ASSERT_EQ(::mkfifo(Index().c_str(), 0600), 0);
+             MakeDirs(dir / "Hourly");
+             WriteFile(Data(1), "site one\r\n");
+         },
          [](THourly&) {}},
         {"index line longer than 64 KiB", [] {},
          [](THourly& r) { r.SetSite(AnsiString(64 * 1024, 'x')); }},
         {"line feed in the site", [] {}, [](THourly& r) { r.SetSite("Tok\nyo"); }},
         {"carriage return in the country", [] {}, [](THourly& r) { r.SetCountry("Ja\rpan"); }},
         {"NUL in the site", [] {}, [](THourly& r) { r.SetSite(std::string("To\0kyo", 6)); }},
-        {"value not finite", [] {},
-         [=](THourly& r) { r.Add(Value(1, 2, 3, nan, 5, 6)); }},
+        {"value not finite", [] {}, [=](THourly& r) { r.Add(Value(1, 2, 3, nan, 5, 6)); }},
         {"altitude not finite", [] {},
          [](THourly& r)
          {
@@ -280,6 +305,9 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         std::function<void(TFaultyFileIo&)> Arm;
         bool WithIndex;
         bool WithHourly = true;
+        // The roll-back cannot finish either: the journal stays, and the next
+        // save undoes it.
+        bool JournalStays = false;
     } cases[] = {
         {"index unreadable", [](TFaultyFileIo& io) { io.FailRead = "Vodiv_USER_Hourly.CSV"; },
          true},
@@ -296,12 +324,17 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         // Nothing may answer yes before it is on the disk.
         {"data file sync fails", [](TFaultyFileIo& io) { io.FailSync = ".tmp"; }, true},
         {"Hourly folder sync fails", [](TFaultyFileIo& io) { io.FailSync = "/Hourly"; }, true},
-        {"index sync fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER_Hourly.CSV"; },
-         true},
+        {"index sync fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER_Hourly.CSV"; }, true,
+         true, true},
         {"Meteo folder sync fails after the index was created",
          [&](TFaultyFileIo& io) { io.FailSync = meteo; }, false},
         {"Meteo folder sync fails after the Hourly folder was created",
          [&](TFaultyFileIo& io) { io.FailSync = meteo; }, true, false},
+        {"journal cannot be made", [](TFaultyFileIo& io) { io.FailOpen = "/.journal"; }, true},
+        {"journal write fails", [](TFaultyFileIo& io) { io.ShortWrite = "/.journal"; }, true},
+        {"journal sync fails", [](TFaultyFileIo& io) { io.FailSync = "/.journal"; }, true},
+        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; }, true,
+         true, true},
     };
     for (const auto& c : cases)
     {
@@ -319,28 +352,76 @@ TEST_F(HourlySave, FailuresLeaveEveryFileAsItWas)
         c.Arm(io);
         TFileIoScope scope(io);
         EXPECT_FALSE(site.Save(Folder())) << c.What;
-        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+        auto after = Snapshot(dir.Path());
+        EXPECT_EQ(after.erase(JournalName) == 1, c.JournalStays) << c.What;
+        EXPECT_EQ(after, before) << c.What;
     }
 }
 
-TEST_F(HourlySave, IndexThatCannotBeAppendedToKeepsTheCompleteDataFile)
+// The index is opened before anything is written: an index that takes no
+// line leaves no data file behind.
+TEST_F(HourlySave, IndexThatCannotBeAppendedToRefusesBeforeAnythingIsWritten)
 {
     WriteFile(Index(), "1,a\r\n");
     SetTokyo(record);
     record.Add(Value(1, 2, 3, 4, 5, 6));
-    record.Add(Value(7, 8, 9, 10, 11, 12));
+    auto before = Snapshot(dir.Path());
     TFaultyFileIo io;
     io.FailOpenForWrite = "Vodiv_USER_Hourly.CSV";
     {
         TFileIoScope scope(io);
         EXPECT_FALSE(record.Save(Folder()));
     }
-    EXPECT_EQ(ReadFile(Index()), "1,a\r\n");
-    EXPECT_EQ(ReadFile(Data(2)), "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n");
-    // The next save of number 2 takes the orphan's place.
-    ASSERT_TRUE(record.Save(Folder()));
-    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
-    EXPECT_EQ(Snapshot(dir / "Hourly").size(), 1u);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+
+    // A read-only index, for a user whom the mode stops.
+    ASSERT_EQ(::chmod(Index().c_str(), 0444), 0);
+    testing_support::GiveToOrdinaryUser(dir.Path());
+    before = Snapshot(dir.Path());
+    EXPECT_FALSE(testing_support::RunAsOrdinaryUser([&] { return record.Save(Folder()); }));
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
+// The name of a new Hourly folder is on the disk before anything is written
+// into it: otherwise a power cut could keep the index line and lose the
+// folder that holds its data file.
+TEST_F(HourlySave, ANewHourlyFolderIsSyncedBeforeAnythingGoesIntoIt)
+{
+    class TOrder : public TFaultyFileIo
+    {
+    public:
+        explicit TOrder(std::string meteo) : meteo_(std::move(meteo)) {}
+        int MakeDirectory(int folder, const FsPath& name) override
+        {
+            Steps.push_back("make " + name.Bytes());
+            return TFaultyFileIo::MakeDirectory(folder, name);
+        }
+        int Sync(int fd) override
+        {
+            if (paths_[fd] == meteo_)
+                Steps.push_back("sync Meteo");
+            return TFaultyFileIo::Sync(fd);
+        }
+        int Open(int folder, const FsPath& name, TOpenMode mode) override
+        {
+            if (PathOf(folder, name).find("/Hourly/") != std::string::npos)
+                Steps.push_back("open in Hourly");
+            return TFaultyFileIo::Open(folder, name, mode);
+        }
+        std::vector<std::string> Steps;
+
+    private:
+        std::string meteo_;
+    } io(dir.Path());
+    SetTokyo(record);
+    {
+        TFileIoScope scope(io);
+        ASSERT_TRUE(record.Save(Folder()));
+    }
+    const auto made = std::find(io.Steps.begin(), io.Steps.end(), "make Hourly");
+    ASSERT_NE(made, io.Steps.end());
+    ASSERT_LT(made + 1, io.Steps.end());
+    EXPECT_EQ(*(made + 1), "sync Meteo") << testing::PrintToString(io.Steps);
 }
 
 TEST_F(HourlySave, IndexThatIsALinkToAFileIsFollowed)
@@ -355,15 +436,95 @@ TEST_F(HourlySave, IndexThatIsALinkToAFileIsFollowed)
     EXPECT_TRUE(Exists(Data(2)));
 }
 
-TEST_F(HourlySave, IndexThatWouldPassTheReadLimitIsRefused)
+// An index line of 64 KiB is saved and one a byte longer refused; so is
+// the line that would take the index a byte past the read limit.
+TEST_F(HourlySave, BoundsHoldToTheByte)
 {
-    // Sparse: room for less than one more line.
-    WriteFile(Index(), "");
-    std::filesystem::resize_file(Index(), MaxFileRead - 10);
+    const std::size_t tail = ("1,5,Japan,,35.6895,139.692,40"s).size();
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        THourly site;
+        SetTokyo(site);
+        site.SetSite(AnsiString(64 * 1024 - tail + over, 'x'));
+        ASSERT_EQ(site.IndexLine(1).size(), 64 * 1024 + over);
+        EXPECT_EQ(site.Save(Folder()), over == 0);
+        EXPECT_EQ(Exists(Index()), over == 0);
+    }
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        THourly site;
+        SetTokyo(site);
+        // Sparse, one line without its break: the new line is 2, after a break.
+        const std::size_t line = site.IndexLine(2).size() + 4;
+        WriteFile(Index(), "");
+        std::filesystem::resize_file(Index(), MaxFileRead - line + over);
+        EXPECT_EQ(site.Save(Folder()), over == 0);
+        EXPECT_EQ(std::filesystem::file_size(Index()),
+                  over == 0 ? MaxFileRead : MaxFileRead + 1 - line);
+        EXPECT_EQ(Exists(dir / "Hourly"), over == 0);
+    }
+}
+
+// Under the lock the index is the one counted: one that grew meanwhile was
+// written by a program that does not take the lock.
+TEST_F(HourlySave, AnIndexThatGrowsBetweenTheCountAndTheAppendAnswersNo)
+{
+    class TGrowingIndex : public TFaultyFileIo
+    {
+    public:
+        int Open(int folder, const FsPath& name, TOpenMode mode) override
+        {
+            const int fd = TFaultyFileIo::Open(folder, name, mode);
+            if (fd >= 0 && mode == TOpenMode::Append && name.Bytes() == "Vodiv_USER_Hourly.CSV")
+                TPosixFileIo::Write(fd, "2,b\r\n", 5);
+            return fd;
+        }
+    } io;
+    WriteFile(Index(), "1,a\r\n");
     SetTokyo(record);
-    EXPECT_FALSE(record.Save(Folder()));
-    EXPECT_EQ(std::filesystem::file_size(Index()), MaxFileRead - 10);
+    {
+        TFileIoScope scope(io);
+        EXPECT_FALSE(record.Save(Folder()));
+    }
+    EXPECT_EQ(ReadFile(Index()), "1,a\r\n2,b\r\n");
     EXPECT_FALSE(Exists(dir / "Hourly"));
+}
+
+// The roll-back removes the data file only once the index no longer names
+// it: an index that cannot be cut back keeps its data file, and the journal
+// stays for the next save, which finishes the roll-back.
+TEST_F(HourlySave, ADataFileStaysWhileTheIndexNamesIt)
+{
+    WriteFile(Index(), "1,a\r\n");
+    MakeDirs(dir / "Hourly");
+    WriteFile(Data(1), "site one\r\n");
+    const auto before = Snapshot(dir.Path());
+    SetTokyo(record);
+    record.Add(Value(1, 2, 3, 4, 5, 6));
+    TFaultyFileIo io;
+    io.FailSync = "Vodiv_USER_Hourly.CSV";
+    io.FailTruncate = "Vodiv_USER_Hourly.CSV";
+    {
+        TFileIoScope scope(io);
+        EXPECT_FALSE(record.Save(Folder()));
+    }
+    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
+    EXPECT_EQ(ReadFile(Data(2)), "1,2,3,4,5,6\r\n");
+    EXPECT_TRUE(Exists(dir / JournalName));
+
+    THourly nara;
+    SetTokyo(nara);
+    nara.SetSite("Nara");
+    ASSERT_TRUE(nara.Save(Folder()));
+    EXPECT_EQ(ReadFile(Index()), "1,a\r\n2,5,Japan,Nara,35.6895,139.692,40\r\n");
+    EXPECT_EQ(ReadFile(Data(2)), "");
+    EXPECT_EQ(Snapshot(dir.Path()).size(), before.size() + 1);
 }
 
 TEST_F(HourlySave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)

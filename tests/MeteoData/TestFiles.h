@@ -1,9 +1,8 @@
 #pragma once
 // File helpers of the writer tests: a snapshot of a folder tree, and an I/O
 // implementation that fails where a test tells it to.
-#include "platform/FileIo.h"
+#include "support/FaultyFileIo.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +11,12 @@
 
 namespace meteo_test
 {
+
+// The monthly part of the database, in the order a save appends to it.
+inline const char* const MonthlyFiles[] = {
+    "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV", "Nissha_USER.CSV",
+    "Tempkaiki_USER.CSV",   "Snow_USER.CSV",  "Aneal_USER.CSV", "Vodiv_USER.CSV",
+};
 
 // Every file (with its bytes), folder ("<dir>"), link (with its target) and
 // other entry below root; links are not followed.
@@ -35,95 +40,6 @@ inline std::map<std::string, std::string> Snapshot(const std::string& root)
     return tree;
 }
 
-// Real POSIX calls, except for the files whose path ends with one of the
-// names below.
-class TFaultyFileIo : public TPosixFileIo
-{
-public:
-    std::string FailOpen;         // any open fails with EACCES
-    std::string FailOpenForWrite; // opens for appending or creating fail with EACCES
-    std::string FailRead;         // reads fail with EIO
-    std::string FailReadAt;       // reads at an offset (of a single byte) fail with EIO
-    std::string ShortWrite;       // half of the first write lands, then ENOSPC
-    std::string FailSync;         // sync of a file or folder fails with EIO
-    std::string FailClose;        // close fails with EIO (the file is closed)
-    bool FailRename = false;
-
-    int Open(const FsPath& path, TOpenMode mode) override
-    {
-        if (Matches(path, FailOpen) ||
-            (mode != TOpenMode::Read && Matches(path, FailOpenForWrite)))
-            return -EACCES;
-        const int fd = TPosixFileIo::Open(path, mode);
-        if (fd >= 0)
-            paths_[fd] = path.Bytes();
-        return fd;
-    }
-
-    int OpenFolder(const FsPath& path) override
-    {
-        const int fd = TPosixFileIo::OpenFolder(path);
-        if (fd >= 0)
-            paths_[fd] = path.Bytes();
-        return fd;
-    }
-
-    int Sync(int fd) override { return Matches(fd, FailSync) ? -EIO : TPosixFileIo::Sync(fd); }
-
-    long long Read(int fd, void* buffer, std::size_t size) override
-    {
-        if (Matches(fd, FailRead))
-            return -EIO;
-        return TPosixFileIo::Read(fd, buffer, size);
-    }
-
-    long long ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) override
-    {
-        if (Matches(fd, FailReadAt))
-            return -EIO;
-        return TPosixFileIo::ReadAt(fd, buffer, size, offset);
-    }
-
-    long long Write(int fd, const void* data, std::size_t size) override
-    {
-        if (Matches(fd, ShortWrite))
-        {
-            if (wroteHalf_)
-                return -ENOSPC;
-            wroteHalf_ = true;
-            return TPosixFileIo::Write(fd, data, size > 1 ? size / 2 : size);
-        }
-        return TPosixFileIo::Write(fd, data, size);
-    }
-
-    int Close(int fd) override
-    {
-        const bool fail = Matches(fd, FailClose);
-        paths_.erase(fd);
-        const int rc = TPosixFileIo::Close(fd);
-        return fail ? -EIO : rc;
-    }
-
-    int Rename(const FsPath& from, const FsPath& to) override
-    {
-        return FailRename ? -EXDEV : TPosixFileIo::Rename(from, to);
-    }
-
-private:
-    static bool Matches(const FsPath& path, const std::string& name)
-    {
-        const std::string& bytes = path.Bytes();
-        return !name.empty() && bytes.size() >= name.size() &&
-               bytes.compare(bytes.size() - name.size(), name.size(), name) == 0;
-    }
-    bool Matches(int fd, const std::string& name) const
-    {
-        const auto it = paths_.find(fd);
-        return it != paths_.end() && Matches(FsPath(it->second), name);
-    }
-
-    std::map<int, std::string> paths_;
-    bool wroteHalf_ = false;
-};
+using testing_support::TFaultyFileIo;
 
 } // namespace meteo_test

@@ -1,12 +1,17 @@
 #include "MeteoData/Tessivar/World.h"
 
+#include "MeteoData/Tessivar/Database.h"
+#include "MeteoData/Tessivar/Hourly.h"
+
 #include "TestFiles.h"
 #include "platform/FolderLock.h"
 #include "platform/SysUtils.h"
+#include "support/AddressSpace.h"
 #include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -26,11 +31,6 @@ using testing_support::WriteFile;
 
 namespace
 {
-
-const char* const Files[] = {
-    "Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV", "Nissha_USER.CSV",
-    "Tempkaiki_USER.CSV",   "Snow_USER.CSV",  "Aneal_USER.CSV", "Vodiv_USER.CSV",
-};
 
 void SetSite(TWorld& record, const AnsiString& site, double latitude, double longitude,
              double altitude)
@@ -73,6 +73,13 @@ class WorldSave : public ::testing::Test
 protected:
     AnsiString Folder() const { return dir.Path() + "/"; }
     std::string File(const char* name) const { return dir / name; }
+    // A database that holds Kobe.
+    void SaveKobe()
+    {
+        TWorld kobe;
+        SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
+        ASSERT_TRUE(kobe.Save(Folder()));
+    }
 
     TempDir dir;
     TWorld record;
@@ -130,7 +137,7 @@ TEST_F(WorldSave, EachSaveAppendsOneLinePerFile)
     SetTokyo(record);
     ASSERT_TRUE(record.Save(Folder()));
     ASSERT_TRUE(record.Save(Folder()));
-    for (const char* name : Files)
+    for (const char* name : meteo_test::MonthlyFiles)
     {
         const std::string text = ReadFile(File(name));
         const std::string first = text.substr(0, text.find("\r\n") + 2);
@@ -253,15 +260,25 @@ TEST_F(WorldSave, AFileThatIsNotAReadableRegularFileChangesNoFile)
          [&](const std::string& path)
          { std::filesystem::create_symlink(dir / "unmounted/Htemp_USER.CSV", path); }},
     };
-    for (const auto& c : cases)
+    // Also over a database whose first two files hold a site: a line
+    // appended to them before the refusal would show.
+    for (const bool withDatabase : {false, true})
     {
-        std::filesystem::remove_all(dir.Path());
-        MakeDirs(dir.Path());
-        c.Make(File("Htemp_USER.CSV"));
-        const auto before = Snapshot(dir.Path());
-        SetTokyo(record);
-        EXPECT_FALSE(record.Save(Folder())) << c.What;
-        EXPECT_EQ(Snapshot(dir.Path()), before) << c.What;
+        for (const auto& c : cases)
+        {
+            std::filesystem::remove_all(dir.Path());
+            MakeDirs(dir.Path());
+            if (withDatabase)
+            {
+                SaveKobe();
+                std::filesystem::remove(File("Htemp_USER.CSV"));
+            }
+            c.Make(File("Htemp_USER.CSV"));
+            const auto before = Snapshot(dir.Path());
+            SetTokyo(record);
+            EXPECT_FALSE(record.Save(Folder())) << c.What << " " << withDatabase;
+            EXPECT_EQ(Snapshot(dir.Path()), before) << c.What << " " << withDatabase;
+        }
     }
     EXPECT_FALSE(record.Save(dir / "missing/"));
 }
@@ -278,17 +295,76 @@ TEST_F(WorldSave, AFileThatIsALinkToAFileIsFollowed)
               "0,Kobe\r\n0,Tokyo,Japan,5,0,35,41,0,139,41,40\r\n");
 }
 
-TEST_F(WorldSave, AFileThatWouldPassTheReadLimitIsRefused)
+// The longest of the eight lines at 64 KiB is saved and a byte longer
+// refused; so is the line that would take a file a byte past the read limit.
+TEST_F(WorldSave, BoundsHoldToTheByte)
 {
-    // Sparse: room for less than one more line.
-    WriteFile(File("Aneal_USER.CSV"), "");
-    std::filesystem::resize_file(File("Aneal_USER.CSV"), MaxFileRead - 10);
-    SetTokyo(record);
-    EXPECT_FALSE(record.Save(Folder()));
-    EXPECT_EQ(std::filesystem::file_size(File("Aneal_USER.CSV")), MaxFileRead - 10);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    const auto longest = [](const TWorld& site)
+    {
+        std::size_t length = site.RecordLine(8, nullptr, nullptr).size();
+        unsigned kind = 0;
+        for (const std::vector<double>* values :
+             {&site.GetTemperature(), &site.GetLtemp(), &site.GetHtemp(), &site.GetNissha()})
+            length = std::max(length,
+                              site.RecordLine(kind++, values->data(), values->data() + 12).size());
+        return length;
+    };
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        TWorld site;
+        SetTokyo(site);
+        site.SetSite("x");
+        site.SetSite(AnsiString(64 * 1024 - (longest(site) - 1) + over, 'x'));
+        ASSERT_EQ(longest(site), 64 * 1024 + over);
+        EXPECT_EQ(site.Save(Folder()), over == 0);
+        EXPECT_EQ(Snapshot(dir.Path()).size(), over == 0 ? 8u : 0u);
+    }
+    for (const std::size_t over : {0, 1})
+    {
+        SCOPED_TRACE(over);
+        std::filesystem::remove_all(dir.Path());
+        MakeDirs(dir.Path());
+        SetTokyo(record);
+        // Sparse, its last line without a break.
+        const std::vector<double>& aneal = record.GetAneal();
+        const std::size_t line = record.RecordLine(6, aneal.data(), aneal.data() + 12).size() + 4;
+        WriteFile(File("Aneal_USER.CSV"), "");
+        std::filesystem::resize_file(File("Aneal_USER.CSV"), MaxFileRead - line + over);
+        EXPECT_EQ(record.Save(Folder()), over == 0);
+        EXPECT_EQ(std::filesystem::file_size(File("Aneal_USER.CSV")),
+                  over == 0 ? MaxFileRead : MaxFileRead + 1 - line);
+        EXPECT_EQ(Snapshot(dir.Path()).size(), over == 0 ? 8u : 1u);
+    }
+}
+
+// A name that fills a file is refused before any line holding it is built:
+// refusing it needs no memory that grows with the name.
+TEST(SaveMemory, ANameFillingAFileIsRefusedWithoutCopyingIt)
+{
+    if (!testing_support::AddressSpaceLimitWorks())
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    TempDir dir;
+    const AnsiString huge(std::size_t{32} << 20, 'x');
+    THourly hourly;
+    TWorld monthly;
+    for (TTessiFormat* record :
+         {static_cast<TTessiFormat*>(&hourly), static_cast<TTessiFormat*>(&monthly)})
+    {
+        for (const bool inSite : {true, false})
+        {
+            SCOPED_TRACE(inSite ? "site" : "country");
+            (record->*(inSite ? &TTessiFormat::SetSite : &TTessiFormat::SetCountry))(huge);
+            EXPECT_EQ(testing_support::AnswerWithin(std::size_t{16} << 20,
+                                                    [&] { return record->Save(dir.Path() + "/"); }),
+                      false);
+            record->SetSite("Tokyo");
+            record->SetCountry("Japan");
+        }
+    }
+    EXPECT_TRUE(Snapshot(dir.Path()).empty());
 }
 
 TEST_F(WorldSave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)
@@ -305,14 +381,23 @@ TEST_F(WorldSave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)
 TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
 {
     const std::string meteo = dir.Path();
+    // Where the roll-back cannot finish either, the journal stays, and the
+    // next save undoes it: a sync that fails for the roll-back's cut too, of
+    // a file that held lines before.
+    enum class TJournalStays
+    {
+        No,
+        WithDatabase,
+        Always,
+    };
     const struct
     {
         const char* What;
         std::function<void(TFaultyFileIo&)> Arm;
         bool NeedsDatabase = false; // fails on a file that already holds lines
+        TJournalStays JournalStays = TJournalStays::No;
     } cases[] = {
-        {"open of the third file fails",
-         [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
+        {"open of the third file fails", [](TFaultyFileIo& io) { io.FailOpen = "Htemp_USER.CSV"; }},
         {"open of the site list fails",
          [](TFaultyFileIo& io) { io.FailOpenForWrite = "Vodiv_USER.CSV"; }},
         {"write of the seventh file fails",
@@ -327,10 +412,16 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
          [](TFaultyFileIo& io) { io.FailReadAt = "Snow_USER.CSV"; }, true},
         // Nothing may answer yes before it is on the disk.
         {"sync of the first file fails",
-         [](TFaultyFileIo& io) { io.FailSync = "Temperature_USER.CSV"; }},
-        {"sync of the site list fails",
-         [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; }},
+         [](TFaultyFileIo& io) { io.FailSync = "Temperature_USER.CSV"; }, false,
+         TJournalStays::WithDatabase},
+        {"sync of the site list fails", [](TFaultyFileIo& io) { io.FailSync = "Vodiv_USER.CSV"; },
+         false, TJournalStays::WithDatabase},
         {"sync of the Meteo folder fails", [&](TFaultyFileIo& io) { io.FailSync = meteo; }},
+        {"journal cannot be made", [](TFaultyFileIo& io) { io.FailOpen = "/.journal"; }},
+        {"journal write fails", [](TFaultyFileIo& io) { io.ShortWrite = "/.journal"; }},
+        {"journal sync fails", [](TFaultyFileIo& io) { io.FailSync = "/.journal"; }},
+        {"journal cannot be removed", [](TFaultyFileIo& io) { io.FailRemove = "/.journal"; }, false,
+         TJournalStays::Always},
     };
     for (const bool withDatabase : {false, true})
     {
@@ -343,9 +434,7 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
             if (withDatabase)
             {
                 // Some files hold earlier sites, one without its final break.
-                TWorld kobe;
-                SetSite(kobe, "Kobe", 34.69, 135.19, 10.0);
-                ASSERT_TRUE(kobe.Save(Folder()));
+                SaveKobe();
                 WriteFile(File("Snow_USER.CSV"), "Kobe,1.00");
                 std::filesystem::remove(File("Nissha_USER.CSV"));
             }
@@ -357,7 +446,12 @@ TEST_F(WorldSave, FailuresLeaveEveryFileAsItWas)
                 TFileIoScope scope(io);
                 EXPECT_FALSE(record.Save(Folder())) << c.What << " " << withDatabase;
             }
-            EXPECT_EQ(Snapshot(dir.Path()), before) << c.What << " " << withDatabase;
+            auto after = Snapshot(dir.Path());
+            const bool journalStays =
+                c.JournalStays == TJournalStays::Always ||
+                (c.JournalStays == TJournalStays::WithDatabase && withDatabase);
+            EXPECT_EQ(after.erase(JournalName) == 1, journalStays) << c.What << " " << withDatabase;
+            EXPECT_EQ(after, before) << c.What << " " << withDatabase;
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "FormFixture.h"
 
 #include "Localization/Componentstring.h"
+#include "MeteoData/TestFiles.h"
 #include "support/FakeTextMeasurer.h"
+#include "support/FaultyFileIo.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 
@@ -151,6 +153,27 @@ TEST(ComponentFiles, SavingHonoursTheLanguageFile)
     EXPECT_FALSE(testing_support::RunAsOrdinaryUser(
         [&] { return SaveComponentFile(readOnly, "TFormMain", &form); }));
     EXPECT_EQ(ReadFile(readOnly), "[TFormMain]\r\n");
+}
+
+// A save that fails at any step of replacing the file leaves it as it was.
+TEST(ComponentFiles, AFailedSaveLeavesTheFileAsItWas)
+{
+    TempDir dir;
+    TFormMainFixture form;
+    const std::string file = dir / "default.ini";
+    for (const auto& fault : testing_support::ReplaceFaults(dir.Path() + "/", "default.ini"))
+    {
+        SCOPED_TRACE(fault.What);
+        WriteFile(file, "[Other]\r\nKey=kept\r\n");
+        const auto before = meteo_test::Snapshot(dir.Path());
+        testing_support::TFaultyFileIo io;
+        fault.Arm(io);
+        {
+            TFileIoScope scope(io);
+            EXPECT_FALSE(SaveComponentFile(file, "TFormMain", &form));
+        }
+        EXPECT_EQ(meteo_test::Snapshot(dir.Path()), before);
+    }
 }
 
 TEST(FormFiles, OnlyTheCaptionAndHintUnderTheClassName)

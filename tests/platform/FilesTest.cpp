@@ -1,5 +1,11 @@
 #include "platform/Files.h"
 
+#include "MeteoData/TestFiles.h"
+#include "platform/Classes.h"
+#include "platform/IniFiles.h"
+#include "platform/Profile.h"
+#include "platform/SysUtils.h"
+#include "support/FaultyFileIo.h"
 #include "support/OrdinaryUser.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
@@ -318,6 +324,78 @@ TEST(ReplaceFile, HonoursTheModesOfTheFileAndItsFolder)
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.FileMode));
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"list.dat"});
+    }
+}
+
+// Every call of a replacement goes through the I/O seam, so that each of its
+// failures can be made to happen: each leaves the file as it was and no
+// temporary file, whichever caller asked.
+TEST(ReplaceFile, EveryFailureLeavesTheFileAsItWasThroughEachCaller)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<bool(const std::string& path)> Replace;
+    } callers[] = {
+        {"ReplaceFile",
+         [](const std::string& path) { return ReplaceFile(FsPath(path), "[S]\nK=new\n"); }},
+        {"SaveToFile",
+         [](const std::string& path)
+         {
+             TStringList lines;
+             lines.Add("[S]");
+             lines.Add("K=new");
+             try
+             {
+                 lines.SaveToFile(FsPath(path));
+                 return true;
+             }
+             catch (const EFCreateError&)
+             {
+                 return false;
+             }
+         }},
+        {"WritePrivateProfileStringA", [](const std::string& path)
+         { return WritePrivateProfileStringA("S", "K", "new", path.c_str()); }},
+        {"TMemIniFile::UpdateFile",
+         [](const std::string& path)
+         {
+             TMemIniFile ini(path);
+             ini.WriteString("S", "K", "new");
+             try
+             {
+                 ini.UpdateFile();
+                 return true;
+             }
+             catch (const EFCreateError&)
+             {
+                 return false;
+             }
+         }},
+    };
+    for (const auto& caller : callers)
+    {
+        TempDir dir;
+        const std::string path = dir / "settings.ini";
+        for (const auto& fault : testing_support::ReplaceFaults(dir.Path() + "/", "settings.ini"))
+        {
+            SCOPED_TRACE(std::string(caller.Name) + ": " + fault.What);
+            WriteFile(path, "[S]\nK=old\n");
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            const auto before = meteo_test::Snapshot(dir.Path());
+            testing_support::TFaultyFileIo io;
+            fault.Arm(io);
+            {
+                TFileIoScope scope(io);
+                EXPECT_FALSE(caller.Replace(path));
+            }
+            EXPECT_EQ(meteo_test::Snapshot(dir.Path()), before);
+            struct stat st;
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        EXPECT_TRUE(caller.Replace(path));
+        EXPECT_NE(ReadFile(path).find("K=new"), std::string::npos);
     }
 }
 

@@ -62,11 +62,14 @@ public:
     void ShowForm(TCustomForm& form) override { Shown.push_back(&form); }
     void RunMessageLoop() override { ++LoopRuns; }
     void Quit() override { ++Quits; }
+    void ShowCursor(TCursor cursor) override { Cursors.push_back(cursor); }
 
     int Initialized = 0;
     int LoopRuns = 0;
     int Quits = 0;
     std::vector<TCustomForm*> Shown;
+    // Every pointer shown, in order.
+    std::vector<TCursor> Cursors;
 
 private:
     IWindowSystem* previous_;

@@ -1,8 +1,8 @@
 #include "MeteoData/Tessivar/Hourly.h"
 
+#include "MeteoData/Tessivar/Database.h"
 #include "MeteoData/Tessivar/DelimitedText.h"
 #include "platform/FileIo.h"
-#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace Meteo::Tessivar
 {
@@ -122,55 +121,164 @@ private:
     bool found_ = false;
 };
 
-// A fresh file in the data folder; never one that exists already.
-bool CreateTemporary(const AnsiString& dataFolder, int n, TFileHandle& file, FsPath& path)
+constexpr const char* IndexName = "Vodiv_USER_Hourly.CSV";
+constexpr const char* DataFolderName = "Hourly";
+
+// One save of a record, in the steps below, each answering whether it went
+// well. The journal undoes whatever the steps before a failure did, and a
+// kill at any point is undone by the next save.
+class THourlySave
 {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt)
+public:
+    THourlySave(TDatabase& database, const THourly& record)
+        : database_(database), record_(record), journal_(database)
     {
-        const AnsiString name = dataFolder + "\\." + std::to_string(n) + ".CSV." +
-                                std::to_string(::getpid()) + "." + std::to_string(++counter) +
-                                ".tmp";
-        const std::optional<FsPath> candidate = NativePath(name);
-        if (!candidate)
-            return false;
-        const int rc = file.Open(*candidate, TOpenMode::CreateExclusive);
-        if (rc == 0)
+    }
+
+    bool Run()
+    {
+        return BuildData() && CountIndex() && ChooseNumber() && OpenIndex() && WriteJournal() &&
+               MakeDataFolder() && WriteDataFile() && AppendIndexLine() && journal_.Commit();
+    }
+
+private:
+    // The data lines, within what every later read takes.
+    bool BuildData()
+    {
+        data_.reserve(record_.GetRecords().size() * 48);
+        for (const THourlyValue& value : record_.GetRecords())
         {
-            path = *candidate;
-            return true;
+            data_ += value.ToString();
+            data_ += "\r\n";
         }
-        if (rc != -EEXIST)
-            return false;
+        return data_.size() <= THourly::MaxFile;
     }
-    return false;
-}
 
-int SyncFolder(IFileIo& io, const FsPath& path)
-{
-    const int fd = io.OpenFolder(path);
-    if (fd < 0)
-        return fd;
-    const int rc = io.Sync(fd);
-    io.Close(fd);
-    return rc;
-}
-
-// Puts the index back as it was: cut to its former size, or gone when this
-// save created it.
-void RestoreIndex(TFileHandle& index, const FsPath& path, bool created, std::uint64_t former)
-{
-    if (created)
+    // The index is a readable regular file or absent: one that cannot be read
+    // would number this site 1 and overwrite the data of a listed site. Read
+    // in chunks, as it grows with every site.
+    bool CountIndex()
     {
-        index.Close();
-        FileIo().Remove(path);
-        return;
+        TFileHandle file;
+        const int rc = file.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Read);
+        indexExists_ = rc == 0;
+        if (rc == -ENOENT)
+        {
+            // A dangling link is a moved database, not an empty one.
+            TFileStat name;
+            return FileIo().StatAt(database_.Fd(), FsPath(IndexName), name, false) == -ENOENT;
+        }
+        return rc == 0 && file.ReadChunks(THourly::MaxFile, [this](std::string_view chunk)
+                                          { indexCount_.Add(chunk); }) == 0;
     }
-    if (!index.IsOpen() && index.Open(path, TOpenMode::Append) != 0)
-        return;
-    index.Truncate(former);
-    index.Close();
-}
+
+    // Site number n is the index's line count plus one. A data file of that
+    // number that the index already names belongs to a listed site: the index
+    // lost lines. One that no line names is an orphan of a save that failed.
+    bool ChooseNumber()
+    {
+        n_ = indexCount_.Lines() + 1;
+        const AnsiString indexLine = record_.IndexLine(n_);
+        line_ = indexCount_.LastLineOpen() ? AnsiString("\r\n") : AnsiString();
+        line_ += indexLine;
+        line_ += "\r\n";
+        // Within the bounds that every later save reads the index with.
+        if (indexLine.size() > THourly::MaxLine ||
+            line_.size() > THourly::MaxFile - indexCount_.Size())
+            return false;
+        dataName_ = std::string(DataFolderName) + "/" + std::to_string(n_) + ".CSV";
+        TFileStat stat;
+        const int rc = FileIo().StatAt(database_.Fd(), FsPath(dataName_), stat, true);
+        if (rc == -ENOENT || rc == -ENOTDIR || !indexExists_)
+            return true;
+        // Read again only then; under the lock the index is the one counted.
+        TListedNumber listed(n_);
+        TFileHandle file;
+        return file.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Read) == 0 &&
+               file.ReadChunks(THourly::MaxFile,
+                               [&listed](std::string_view chunk) { listed.Add(chunk); }) == 0 &&
+               !listed.Found();
+    }
+
+    // Opened before anything is written, so that an index that takes no line
+    // refuses the save while nothing has changed. Under the lock it is the
+    // one counted; another size is another program's doing.
+    bool OpenIndex()
+    {
+        if (!indexExists_)
+            return true;
+        TFileStat stat;
+        return indexFile_.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Append, &stat) == 0 &&
+               stat.Size == indexCount_.Size();
+    }
+
+    bool WriteJournal()
+    {
+        TFileStat stat;
+        makeFolder_ =
+            FileIo().StatAt(database_.Fd(), FsPath(DataFolderName), stat, false) == -ENOENT;
+        temporaryName_ = HourlyTemporaryName(n_);
+        if (makeFolder_)
+            journal_.MakeFolder(DataFolderName);
+        journal_.Temporary(std::string(DataFolderName) + "/" + temporaryName_);
+        journal_.Create(dataName_, data_.size());
+        if (indexExists_)
+            journal_.Append(IndexName, indexCount_.Size(), indexCount_.Size() + line_.size());
+        else
+            journal_.Create(IndexName, line_.size());
+        return journal_.Begin();
+    }
+
+    // A new folder's name is on the disk before anything in it.
+    bool MakeDataFolder()
+    {
+        if (makeFolder_ && (FileIo().MakeDirectory(database_.Fd(), FsPath(DataFolderName)) != 0 ||
+                            database_.SyncFolder() != 0))
+            return false;
+        return dataFolder_.Open(database_.Fd(), FsPath(DataFolderName)) == 0;
+    }
+
+    // Written and synced whole under a temporary name, then renamed, so that
+    // the index never names an incomplete file.
+    bool WriteDataFile()
+    {
+        TFileHandle file;
+        const FsPath temporary(temporaryName_);
+        int rc = file.Open(dataFolder_.Fd(), temporary, TOpenMode::CreateExclusive);
+        if (rc == -EEXIST && FileIo().Remove(dataFolder_.Fd(), temporary) == 0)
+            rc = file.Open(dataFolder_.Fd(), temporary, TOpenMode::CreateExclusive); // a leftover
+        return rc == 0 && file.WriteAll(data_) == 0 && file.Sync() == 0 && file.Close() == 0 &&
+               FileIo().Rename(dataFolder_.Fd(), temporary, dataFolder_.Fd(),
+                               FsPath(std::to_string(n_) + ".CSV")) == 0 &&
+               dataFolder_.Sync() == 0;
+    }
+
+    // The index line comes last; a new index's name is on the disk before the
+    // journal goes.
+    bool AppendIndexLine()
+    {
+        if (!indexExists_ &&
+            indexFile_.Open(database_.Fd(), FsPath(IndexName), TOpenMode::CreateExclusive) != 0)
+            return false;
+        return indexFile_.WriteAll(line_) == 0 && indexFile_.Sync() == 0 &&
+               indexFile_.Close() == 0 && (indexExists_ || database_.SyncFolder() == 0);
+    }
+
+    TDatabase& database_;
+    const THourly& record_;
+    // Declared before the files, so that they are closed before it undoes.
+    TJournal journal_;
+    AnsiString data_;
+    TLineCount indexCount_;
+    bool indexExists_ = false;
+    int n_ = 0;
+    AnsiString line_;
+    std::string dataName_;
+    bool makeFolder_ = false;
+    std::string temporaryName_;
+    TFolderHandle dataFolder_;
+    TFileHandle indexFile_;
+};
 
 } // namespace
 
@@ -239,153 +347,26 @@ AnsiString THourly::IndexLine(int n) const
     return line.Str();
 }
 
-bool THourly::Save(const AnsiString& folder)
+bool THourly::Writable() const noexcept
 {
-    if (!NamesFitOneLine() || !CoordinateFinite())
+    if (!NamesFitOneLine() || !NamesWithinLine() || !CoordinateFinite())
         return false;
     for (const THourlyValue& value : GetRecords())
     {
         if (!value.Finite())
             return false;
     }
+    return true;
+}
 
-    const AnsiString indexName = folder + "\\Vodiv_USER_Hourly.CSV";
-    const AnsiString dataFolder = folder + "\\Hourly";
-    const std::optional<FsPath> indexPath = NativePath(indexName);
-    const std::optional<FsPath> dataFolderPath = NativePath(dataFolder);
-    const std::optional<FsPath> meteoPath = FolderOfFile(indexName);
-    if (!indexPath || !dataFolderPath || !meteoPath)
-        return false;
-    IFileIo& io = FileIo();
+bool THourly::Save(const AnsiString& folder)
+{
+    return Writable() && OpenAndSave(folder);
+}
 
-    AnsiString data;
-    data.reserve(GetRecords().size() * 48);
-    for (const THourlyValue& value : GetRecords())
-    {
-        data += value.ToString();
-        data += "\r\n";
-    }
-    if (data.size() > MaxFile)
-        return false;
-
-    // Counting the index, writing N.CSV and appending line N are one step for
-    // every other save of this database.
-    TFolderLock lock;
-    if (lock.Acquire(*meteoPath) != 0)
-        return false;
-
-    // The index is a readable regular file or absent: one that cannot be read
-    // would number this site 1 and overwrite the data of a listed site. Read
-    // in chunks, as it grows with every site.
-    TLineCount index;
-    bool indexExists = false;
-    {
-        TFileHandle file;
-        const int rc = file.Open(*indexPath, TOpenMode::Read);
-        indexExists = rc == 0;
-        TFileStat name;
-        // A dangling link is a moved database, not an empty one.
-        if (rc == -ENOENT && io.StatName(*indexPath, name) != -ENOENT)
-            return false;
-        if (rc != 0 && rc != -ENOENT)
-            return false;
-        if (rc == 0 &&
-            file.ReadChunks(MaxFile, [&index](std::string_view chunk) { index.Add(chunk); }) != 0)
-            return false;
-    }
-    const int n = index.Lines() + 1;
-
-    AnsiString line = index.LastLineOpen() ? AnsiString("\r\n") : AnsiString();
-    const AnsiString indexLine = IndexLine(n);
-    line += indexLine;
-    line += "\r\n";
-    // Within the bounds that every later save reads the index with.
-    if (indexLine.size() > MaxLine || line.size() > MaxFile - index.Size())
-        return false;
-
-    const std::optional<FsPath> dataPath =
-        NativePath(dataFolder + "\\" + std::to_string(n) + ".CSV");
-    if (!dataPath)
-        return false;
-    TFileStat dataStat;
-    const int statRc = io.StatPath(*dataPath, dataStat);
-    const bool dataExisted = statRc != -ENOENT && statRc != -ENOTDIR;
-    // An index that lost lines: that file belongs to a listed site. Read
-    // again only then; under the lock the index is the one counted above.
-    if (dataExisted && indexExists)
-    {
-        TListedNumber listed(n);
-        TFileHandle file;
-        if (file.Open(*indexPath, TOpenMode::Read) != 0 ||
-            file.ReadChunks(MaxFile, [&listed](std::string_view chunk) { listed.Add(chunk); }) !=
-                0 ||
-            listed.Found())
-            return false;
-    }
-
-    // Fails harmlessly when the folder exists; a real failure shows below.
-    const bool madeFolder = io.MakeDirectory(*dataFolderPath) == 0;
-    const auto undoFolder = [&]
-    {
-        if (madeFolder)
-            io.RemoveDirectory(*dataFolderPath);
-    };
-
-    {
-        TFileHandle file;
-        FsPath temporary;
-        if (!CreateTemporary(dataFolder, n, file, temporary))
-        {
-            undoFolder();
-            return false;
-        }
-        if (file.WriteAll(data) != 0 || file.Sync() != 0 || file.Close() != 0 ||
-            io.Rename(temporary, *dataPath) != 0)
-        {
-            file.Close();
-            io.Remove(temporary);
-            undoFolder();
-            return false;
-        }
-    }
-    const auto undoData = [&]
-    {
-        if (!dataExisted)
-            io.Remove(*dataPath);
-        undoFolder();
-    };
-    if (SyncFolder(io, *dataFolderPath) != 0)
-    {
-        undoData();
-        return false;
-    }
-
-    // The index line comes last, so the index never names an incomplete file.
-    // A data file left without its line is replaced by the next save of n.
-    TFileHandle file;
-    TFileStat stat;
-    bool created = false;
-    int rc = file.Open(*indexPath, TOpenMode::Append, &stat);
-    if (rc == -ENOENT)
-    {
-        rc = file.Open(*indexPath, TOpenMode::CreateExclusive, &stat);
-        created = true;
-    }
-    if (rc != 0)
-        return false;
-    // Under the lock the index is the one read above; anything else is
-    // another program's doing.
-    const std::uint64_t former = stat.Size;
-    bool appended =
-        former == index.Size() && file.WriteAll(line) == 0 && file.Sync() == 0 && file.Close() == 0;
-    if (appended && (created || madeFolder))
-        appended = lock.Sync() == 0;
-    if (!appended)
-    {
-        RestoreIndex(file, *indexPath, created, former);
-        undoData();
-    }
-    return appended;
+bool THourly::SaveInto(TDatabase& database)
+{
+    return Writable() && THourlySave(database, *this).Run();
 }
 
 } // namespace Meteo::Tessivar

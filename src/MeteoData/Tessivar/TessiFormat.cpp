@@ -1,5 +1,7 @@
 #include "MeteoData/Tessivar/TessiFormat.h"
 
+#include "MeteoData/Tessivar/Database.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -19,6 +21,17 @@ bool FitsOneLine(const AnsiString& text) noexcept
 bool TTessiFormat::NamesFitOneLine() const noexcept
 {
     return FitsOneLine(Country) && FitsOneLine(Site);
+}
+
+bool TTessiFormat::NamesWithinLine() const noexcept
+{
+    return Country.size() <= MaxLine && Site.size() <= MaxLine;
+}
+
+bool TTessiFormat::OpenAndSave(const AnsiString& folder)
+{
+    TDatabase database;
+    return database.Open(folder) && SaveInto(database);
 }
 
 bool TTessiFormat::CoordinateFinite() const noexcept

@@ -9,6 +9,8 @@
 namespace Meteo::Tessivar
 {
 
+class TDatabase;
+
 class TTessiFormat
 {
 public:
@@ -18,6 +20,9 @@ public:
 
     // Writes the record into the database in folder; false when it could not.
     virtual bool Save(const AnsiString& folder) = 0;
+    // The same into a database already open (and so locked) for saving, so
+    // that a caller can save more than the record under one wait.
+    virtual bool SaveInto(TDatabase& database) = 0;
 
     void SetCode(int code) { Code = code; }
     void SetRegion(int region) { Region = region; }
@@ -31,16 +36,22 @@ public:
     const AnsiString& GetSite() const noexcept { return Site; }
     const Location::TCoordinate& GetCoordinate() const noexcept { return Coordinate; }
 
-protected:
-    TTessiFormat() = default;
-
     // Bounds of every database file: a longer line, or a file beyond what is
     // read whole, would make every later save into that file fail.
     static constexpr std::size_t MaxLine = std::size_t{64} << 10;
     static constexpr std::size_t MaxFile = MaxFileRead;
 
+protected:
+    TTessiFormat() = default;
+
+    // Save as the kinds do it: the database in folder opened, then SaveInto.
+    bool OpenAndSave(const AnsiString& folder);
+
     // A line break or a NUL in a name would split or cut a database line.
     bool NamesFitOneLine() const noexcept;
+    // Every line that holds the names is longer than either: beyond MaxLine,
+    // no line is built at all.
+    bool NamesWithinLine() const noexcept;
     bool CoordinateFinite() const noexcept;
 
     int Code = 0;

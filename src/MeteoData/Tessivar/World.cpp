@@ -1,8 +1,9 @@
 #include "MeteoData/Tessivar/World.h"
 
+#include "MeteoData/Tessivar/Database.h"
+
 #include "platform/Classes.h"
 #include "platform/FileIo.h"
-#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace Meteo::Tessivar
 {
@@ -35,117 +37,121 @@ bool AllFinite(const std::vector<double>& series) noexcept
     return true;
 }
 
-// One file of a save: how it was found, so that it can be put back.
+// One file of a save: how it was found, and the bytes it gets.
 struct TTarget
 {
-    FsPath Path;
+    const char* Name;
+    AnsiString Line;
     TFileHandle File;
-    bool Created = false;
-    bool Touched = false;
+    bool Exists = false;
     std::uint64_t FormerSize = 0;
-    bool EndsWithBreak = true;
+    AnsiString Text;
 };
 
-// Appends one line to each of several files, all or none, each file synced
-// after its append.
-class TAppendAll
+// One save of a record: a line appended to each of several files, all or
+// none, in the steps below. The journal undoes whatever the steps before a
+// failure did, and a kill at any point is undone by the next save.
+class TMonthlySave
 {
 public:
-    TAppendAll(std::size_t count, std::size_t maxSize) : targets_(count), maxSize_(maxSize) {}
-    ~TAppendAll()
+    TMonthlySave(TDatabase& database, std::vector<TTarget> targets)
+        : database_(database), journal_(database), targets_(std::move(targets))
     {
-        if (!committed_)
-            Rollback();
     }
-    TAppendAll(const TAppendAll&) = delete;
-    TAppendAll& operator=(const TAppendAll&) = delete;
 
-    // Only a readable regular file or nothing is taken: a dangling link fails
-    // the exclusive creation, anything else the open.
-    bool Open(std::size_t i, const FsPath& path)
+    bool Run()
     {
-        TTarget& target = targets_[i];
-        target.Path = path;
-        TFileStat stat;
-        int rc = target.File.Open(path, TOpenMode::Append, &stat);
-        if (rc == -ENOENT)
+        return OpenFiles() && WriteJournal() && CreateMissing() && AppendLines() && SyncFiles() &&
+               journal_.Commit();
+    }
+
+private:
+    // Only a readable regular file or nothing is taken, each opened before
+    // anything is written: a dangling link fails the exclusive creation,
+    // anything else the open.
+    bool OpenFiles()
+    {
+        for (TTarget& target : targets_)
         {
-            rc = target.File.Open(path, TOpenMode::CreateExclusive, &stat);
-            target.Created = rc == 0;
-        }
-        if (rc != 0)
-            return false;
-        target.FormerSize = stat.Size;
-        if (target.FormerSize > 0)
-        {
-            unsigned char last = 0;
-            if (target.File.ByteAt(target.FormerSize - 1, last) != 0)
+            TFileStat stat;
+            const int rc =
+                target.File.Open(database_.Fd(), FsPath(target.Name), TOpenMode::Append, &stat);
+            target.Exists = rc == 0;
+            if (rc != 0 && rc != -ENOENT)
                 return false;
-            target.EndsWithBreak = last == '\n';
+            target.FormerSize = stat.Size;
+            // A last line without its break would otherwise swallow this one.
+            bool endsWithBreak = true;
+            if (target.Exists && target.FormerSize > 0)
+            {
+                unsigned char last = 0;
+                if (target.File.ByteAt(target.FormerSize - 1, last) != 0)
+                    return false;
+                endsWithBreak = last == '\n';
+            }
+            target.Text = endsWithBreak ? AnsiString() : AnsiString("\r\n");
+            target.Text += target.Line;
+            target.Text += "\r\n";
+            // Within the size that every later save reads the file with.
+            if (target.Text.size() > TWorld::MaxFile ||
+                target.FormerSize > TWorld::MaxFile - target.Text.size())
+                return false;
         }
         return true;
     }
 
-    bool Write(std::size_t i, const AnsiString& line)
-    {
-        TTarget& target = targets_[i];
-        // A last line without its break would otherwise swallow this one.
-        AnsiString text = target.EndsWithBreak ? AnsiString() : AnsiString("\r\n");
-        text += line;
-        text += "\r\n";
-        // Within the size that every later save reads the file with.
-        if (text.size() > maxSize_ || target.FormerSize > maxSize_ - text.size())
-            return false;
-        target.Touched = true;
-        return target.File.WriteAll(text) == 0;
-    }
-
-    bool SyncAndCloseAll()
-    {
-        bool ok = true;
-        for (TTarget& target : targets_)
-        {
-            if (target.File.IsOpen() && (target.File.Sync() != 0 || target.File.Close() != 0))
-                ok = false;
-        }
-        return ok;
-    }
-
-    bool CreatedAny() const noexcept
+    bool WriteJournal()
     {
         for (const TTarget& target : targets_)
         {
-            if (target.Created)
-                return true;
+            if (target.Exists)
+                journal_.Append(target.Name, target.FormerSize,
+                                target.FormerSize + target.Text.size());
+            else
+                journal_.Create(target.Name, target.Text.size());
         }
-        return false;
+        return journal_.Begin();
     }
 
-    void Commit() noexcept { committed_ = true; }
-
-private:
-    void Rollback() noexcept
+    bool CreateMissing()
     {
-        IFileIo& io = FileIo();
         for (TTarget& target : targets_)
         {
-            if (target.Created)
-            {
-                target.File.Close();
-                io.Remove(target.Path);
-            }
-            else if (target.Touched)
-            {
-                if (target.File.IsOpen() || target.File.Open(target.Path, TOpenMode::Append) == 0)
-                    target.File.Truncate(target.FormerSize);
-                target.File.Close();
-            }
+            if (!target.Exists && target.File.Open(database_.Fd(), FsPath(target.Name),
+                                                   TOpenMode::CreateExclusive) != 0)
+                return false;
         }
+        return true;
     }
 
+    bool AppendLines()
+    {
+        for (TTarget& target : targets_)
+        {
+            if (target.File.WriteAll(target.Text) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Every line written first, then each file synced; the new names on the
+    // disk before the journal goes.
+    bool SyncFiles()
+    {
+        bool created = false;
+        for (TTarget& target : targets_)
+        {
+            if (target.File.Sync() != 0 || target.File.Close() != 0)
+                return false;
+            created = created || !target.Exists;
+        }
+        return !created || database_.SyncFolder() == 0;
+    }
+
+    TDatabase& database_;
+    // Declared before the files, so that they are closed before it undoes.
+    TJournal journal_;
     std::vector<TTarget> targets_;
-    std::size_t maxSize_;
-    bool committed_ = false;
 };
 
 } // namespace
@@ -241,18 +247,22 @@ AnsiString TWorld::RecordLine(unsigned int kind, const double* first, const doub
 
 bool TWorld::Writable() const noexcept
 {
-    return NamesFitOneLine() && CoordinateFinite() &&
+    return NamesFitOneLine() && NamesWithinLine() && CoordinateFinite() &&
            Location::DegreesMinutesRepresentable(Coordinate.Latitude) &&
-           Location::DegreesMinutesRepresentable(Coordinate.Longitude) &&
-           AllFinite(Temperature) && AllFinite(Ltemp) && AllFinite(Htemp) && AllFinite(Nissha) &&
-           AllFinite(Tempkaiki) && AllFinite(Snow) && AllFinite(Aneal);
+           Location::DegreesMinutesRepresentable(Coordinate.Longitude) && AllFinite(Temperature) &&
+           AllFinite(Ltemp) && AllFinite(Htemp) && AllFinite(Nissha) && AllFinite(Tempkaiki) &&
+           AllFinite(Snow) && AllFinite(Aneal);
 }
 
 bool TWorld::Save(const AnsiString& folder)
 {
+    return Writable() && OpenAndSave(folder);
+}
+
+bool TWorld::SaveInto(TDatabase& database)
+{
     if (!Writable())
         return false;
-
     struct TFile
     {
         unsigned int Kind;
@@ -270,57 +280,25 @@ bool TWorld::Save(const AnsiString& folder)
         // The site list comes last: a site stands in it only with all its series.
         {SiteListKind, nullptr, "Vodiv_USER.CSV"},
     }};
-
-    std::array<AnsiString, 8> lines;
-    std::array<FsPath, 8> paths;
+    std::vector<TTarget> targets(files.size());
     try
     {
         for (std::size_t i = 0; i < files.size(); ++i)
         {
             const std::vector<double>* values = files[i].Values;
-            lines[i] = values ? RecordLine(files[i].Kind, values->data(),
-                                           values->data() + values->size())
-                              : RecordLine(files[i].Kind, nullptr, nullptr);
-            if (lines[i].size() > MaxLine)
+            targets[i].Name = files[i].Name;
+            targets[i].Line =
+                values ? RecordLine(files[i].Kind, values->data(), values->data() + values->size())
+                       : RecordLine(files[i].Kind, nullptr, nullptr);
+            if (targets[i].Line.size() > MaxLine)
                 return false;
-            const std::optional<FsPath> path = NativePath(folder + files[i].Name);
-            if (!path)
-                return false;
-            paths[i] = *path;
         }
     }
     catch (const Exception&)
     {
         return false;
     }
-
-    const std::optional<FsPath> meteoPath = FolderOfFile(folder + files[0].Name);
-    if (!meteoPath)
-        return false;
-    // Row k of all eight files belongs to one site only while no other save
-    // appends between them.
-    TFolderLock lock;
-    if (lock.Acquire(*meteoPath) != 0)
-        return false;
-
-    // Declared after the lock, so that a roll-back happens while it is held.
-    TAppendAll append(files.size(), MaxFile);
-    for (std::size_t i = 0; i < files.size(); ++i)
-    {
-        if (!append.Open(i, paths[i]))
-            return false;
-    }
-    for (std::size_t i = 0; i < files.size(); ++i)
-    {
-        if (!append.Write(i, lines[i]))
-            return false;
-    }
-    if (!append.SyncAndCloseAll())
-        return false;
-    if (append.CreatedAny() && lock.Sync() != 0)
-        return false;
-    append.Commit();
-    return true;
+    return TMonthlySave(database, std::move(targets)).Run();
 }
 
 } // namespace Meteo::Tessivar

@@ -34,16 +34,17 @@ public:
     // by the comma-text rule. Numbers use the process-wide decimal separator.
     AnsiString RecordLine(unsigned int kind, const double* first, const double* last) const;
 
-    // All eight lines or none, under the folder's lock (see TFolderLock), so
-    // that row k of every file belongs to one site: every file is opened
-    // before anything is written, each is synced after its append, and a
-    // failure puts each one back as it was. False, with nothing written, for
-    // a name holding a line break or NUL, a value or coordinate that is not
-    // finite, a coordinate of 2^31 degrees or more, a file that is not a
-    // readable regular file or absent, a line over 64 KiB or a file that it
-    // would take past the read limit, or a lock that stays taken. folder must
-    // end with a separator.
+    // All eight lines or none: the database is opened for saving (see
+    // TDatabase), so that row k of every file belongs to one site and a save
+    // that was killed is undone first; every file is opened before anything
+    // is written, each is synced after its append, and any failure leaves
+    // every file as it was. False, with nothing written, for a name holding a
+    // line break or NUL, a value or coordinate that is not finite, a
+    // coordinate of 2^31 degrees or more, a file that is not a readable
+    // regular file or absent, a line over 64 KiB or a file that it would take
+    // past the read limit, or a lock that stays taken.
     bool Save(const AnsiString& folder) override;
+    bool SaveInto(TDatabase& database) override;
 
 private:
     void SetDefaults();

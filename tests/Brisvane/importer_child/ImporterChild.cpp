@@ -1,7 +1,7 @@
 // One program of the concurrency test. It does what a Brisvane window does at
-// each Import click, through the import driver: adds a country and saves the
-// country list, then imports a record into the user weather database, hourly
-// and monthly by turns. The readers are stand-ins that make the record of
+// each Import click, through the import driver: adds a country, then saves
+// the country list and imports a record into the user weather database
+// under one wait, hourly and monthly by turns. The readers are stand-ins that make the record of
 // concurrent_imports. It starts once its standard input ends, so that all
 // programs start together, and prints "site yes" or "site no" per import.
 //
@@ -25,8 +25,10 @@ namespace
 
 using namespace concurrent_imports;
 
-constexpr Meteo::FormatType Monthly = 1;
 constexpr Meteo::FormatType Nsrdb = 3;
+// Their positions in the window's format list.
+constexpr int MonthlyPosition = 0;
+constexpr int NsrdbPosition = 2;
 
 class TFormat : public Meteo::IFormat
 {
@@ -117,11 +119,11 @@ int main(int argc, char** argv)
     for (int import = 0; import < imports; ++import)
     {
         importer.AddCountry(CountryName(program, import));
-        importer.SaveCountryList();
         importer.Location.Country = CountryName(program, import);
         importer.Location.Site = SiteName(program, import);
         readers.import = import;
-        const bool saved = importer.Import(IsHourly(program, import) ? Nsrdb : Monthly, "file");
+        const bool saved = importer.ImportFileWithCountryList(
+            IsHourly(program, import) ? NsrdbPosition : MonthlyPosition, "file");
         std::printf("%s %s\n", SiteName(program, import).c_str(), saved ? "yes" : "no");
     }
     return 0;
