@@ -88,7 +88,7 @@ bool TImporter::ReadCountryList(const AnsiString& path)
     const std::optional<FsPath> fsPath = NativePath(path);
     if (!fsPath)
         return false;
-    // The file is read in pieces and its lines and fields are views, so that
+    // The file is read in chunks and its lines and fields are views, so that
     // what the read holds is the map: a file of empty lines or of commas
     // costs no string per line or field.
     TCountryMap::TBuilder countries;
@@ -106,7 +106,7 @@ bool TImporter::ReadCountryList(const AnsiString& path)
         countries.Add(fields[0], fields.Count() > 1 ? StrToIntDef(AnsiString(fields[1]), 0) : 0);
     };
     TPieceLines lines;
-    if (ReadFileInPieces(*fsPath, [&](std::string_view piece) { lines.Feed(piece, addLine); }) !=
+    if (ReadFileInChunks(*fsPath, [&](std::string_view chunk) { lines.Feed(chunk, addLine); }) !=
         TReadStatus::Ok)
         return false;
     lines.Finish(addLine);
