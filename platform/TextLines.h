@@ -1,9 +1,10 @@
 #pragma once
 // The one rule by which texts are cut into lines: a line ends at CR LF, at LF
 // or at a lone CR, and a line end after the last line adds no line. The
-// string lists and the weather readers cut by CutLineAt: TTextLines over a
-// text held whole, TPieceLines over a text that comes in chunks (a file read
-// a part at a time), which gives the same lines wherever the text is cut.
+// string lists, the weather readers and the INI documents cut by CutLineAt:
+// TTextLines over a text held whole, TPieceLines over a text that comes in
+// chunks (a file read a part at a time), which gives the same lines wherever
+// the text is cut.
 #include <cstddef>
 #include <functional>
 #include <string>
