@@ -1,8 +1,8 @@
 // Building Quillet's translation object and destroying it, with its override
 // file where it starts and the language file beside it, each holding every
 // key of the suite catalogue and of the message catalogue besides large form
-// sections, against one parse of both files and the destruction of what was
-// parsed.
+// sections, against a plain parse of both files (TPlainIni) and the
+// destruction of what was parsed.
 #include "TranslationRatio.h"
 
 #include "Quillet/QuilletTranslation.h"
@@ -24,10 +24,10 @@ void QuilletTranslationAgainstOneParse(benchmark::State& state)
     TBenchFolder::Write(overrideFile, text);
     TBenchFolder::Write(folder.LanguageFile, text);
 
-    bench_support::CompareWithOneParse<Translation::TTransString>(
+    bench_support::CompareWithPlainParse<Translation::TTransString>(
         state, folder, {overrideFile, folder.LanguageFile},
         [](Translation::TTransString& t) -> const AnsiString& { return t.GetIni()->Month.Jan; },
-        {"Quillet's translation object", "one parse of its two files", "2"});
+        {"Quillet's translation object", "a plain parse of its two files", "2"});
 }
 
 } // namespace

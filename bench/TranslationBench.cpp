@@ -1,6 +1,6 @@
 // Building Brisvane's translation object (14 + 292 keys) and destroying it,
-// against one parse of its language file, which also holds large form
-// sections, and the destruction of what was parsed.
+// against a plain parse of its language file (TPlainIni), which also holds
+// large form sections, and the destruction of what was parsed.
 #include "TranslationRatio.h"
 
 #include "BrisvaneTranslation.h"
@@ -21,10 +21,10 @@ void TranslationObjectAgainstOneParse(benchmark::State& state)
     text += bench_support::TableSections(MESSAGE_TABLE);
     TBenchFolder::Write(folder.LanguageFile, text);
 
-    bench_support::CompareWithOneParse<Translation::TTransString>(
+    bench_support::CompareWithPlainParse<Translation::TTransString>(
         state, folder, {folder.LanguageFile},
         [](Translation::TTransString& t) -> const AnsiString& { return t.GetIni()->Region.Europe; },
-        {"Brisvane's translation object", "one parse of its language file", "2"});
+        {"Brisvane's translation object", "a plain parse of its language file", "2"});
 }
 
 } // namespace

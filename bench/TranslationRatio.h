@@ -2,22 +2,26 @@
 // What the translation benchmarks share: a temporary program folder with its
 // language folder and a start-up directory, the large form sections that a
 // translator's language file holds, and the comparison of building a
-// translation object with one parse of its files.
+// translation object with a plain parse of its files.
 #include "RatioReporter.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/IniFiles.h"
 #include "platform/Profile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bench_support
 {
@@ -73,13 +77,79 @@ inline std::string FormSections()
     return text;
 }
 
+// The floor's parse of an INI file, in the plainest code that does the work:
+// the file read whole, its lines cut at LF with memchr (a CR before the LF
+// dropped), every section name and every key and value kept as offsets, each
+// key with its section.
+struct TPlainIni
+{
+    struct TSpan
+    {
+        std::uint32_t Begin;
+        std::uint32_t Length;
+    };
+    struct TEntry
+    {
+        std::uint32_t Section;
+        TSpan Key;
+        TSpan Value;
+    };
+
+    std::string Text;
+    std::vector<TSpan> Sections;
+    std::vector<TEntry> Entries;
+
+    explicit TPlainIni(const std::string& path)
+    {
+        const int fd = open(path.c_str(), O_RDONLY);
+        struct stat st{};
+        if (fd < 0 || fstat(fd, &st) != 0)
+            std::abort();
+        Text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t used = 0;
+        while (used < Text.size())
+        {
+            const ssize_t n = read(fd, Text.data() + used, Text.size() - used);
+            if (n <= 0)
+                std::abort();
+            used += static_cast<std::size_t>(n);
+        }
+        close(fd);
+
+        const char* const base = Text.data();
+        const char* const end = base + Text.size();
+        const auto span = [base](const char* from, const char* to) {
+            return TSpan{static_cast<std::uint32_t>(from - base), static_cast<std::uint32_t>(to - from)};
+        };
+        for (const char* line = base; line < end;)
+        {
+            const char* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
+            const char* next = lf ? lf + 1 : end;
+            const char* stop = lf ? lf : end;
+            if (stop > line && stop[-1] == '\r')
+                --stop;
+            if (stop > line && *line == '[')
+            {
+                const char* close = static_cast<const char*>(std::memchr(line, ']', stop - line));
+                Sections.push_back(span(line + 1, close ? close : stop));
+            }
+            else if (const char* equals = static_cast<const char*>(std::memchr(line, '=', stop - line)))
+            {
+                Entries.push_back(TEntry{static_cast<std::uint32_t>(Sections.size()), span(line, equals),
+                                         span(equals + 1, stop)});
+            }
+            line = next;
+        }
+    }
+};
+
 // Builds a TTranslation in the folder, started from its start-up directory,
-// reads one text of it through touch and destroys it, against parsing the
-// files once each. Both sides free what they parsed within the time: the
+// reads one text of it through touch and destroys it, against the plain parse
+// of each of its files. Both sides free what they parsed within the time: the
 // floor its parsed files, the object's side the files that the profile
 // functions keep parsed between calls, which it drops at the end.
 template <class TTranslation, class TTouch>
-void CompareWithOneParse(benchmark::State& state, const TBenchFolder& folder,
+void CompareWithPlainParse(benchmark::State& state, const TBenchFolder& folder,
                          const std::vector<std::string>& files, TTouch touch,
                          const TComparison& comparison)
 {
@@ -103,8 +173,8 @@ void CompareWithOneParse(benchmark::State& state, const TBenchFolder& folder,
                 {
                     for (const auto& file : files)
                     {
-                        TMemIniFile ini(file);
-                        benchmark::DoNotOptimize(&ini);
+                        const TPlainIni ini(file);
+                        benchmark::DoNotOptimize(ini.Entries.data());
                     }
                 },
                 ClearProfileCache));

@@ -20,17 +20,6 @@ bool IsBlankByte(char c)
     return byte >= 1 && byte <= 32;
 }
 
-// The first CR or LF of text from pos on, or npos.
-std::size_t LineBreakFrom(std::string_view text, std::size_t pos) noexcept
-{
-    for (; pos < text.size(); ++pos)
-    {
-        if (text[pos] == '\r' || text[pos] == '\n')
-            return pos;
-    }
-    return std::string_view::npos;
-}
-
 void AppendLength(std::string& out, std::size_t length)
 {
     while (length >= 0x80)
@@ -228,74 +217,6 @@ AnsiString PathForMessage(const FsPath& path)
 }
 
 } // namespace
-
-bool TTextLines::Next(std::string_view& line) noexcept
-{
-    if (pos_ >= text_.size())
-    {
-        line = {};
-        return false;
-    }
-    const std::size_t end = LineBreakFrom(text_, pos_);
-    if (end == std::string_view::npos)
-    {
-        line = text_.substr(pos_);
-        pos_ = text_.size();
-        return true;
-    }
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-        ++pos_;
-    return true;
-}
-
-void TPieceLines::Feed(std::string_view piece,
-                       const std::function<void(std::string_view line)>& line)
-{
-    std::size_t pos = 0;
-    if (afterCr_ && !piece.empty())
-    {
-        afterCr_ = false;
-        if (piece.front() == '\n')
-            pos = 1;
-    }
-    while (pos < piece.size())
-    {
-        const std::size_t end = LineBreakFrom(piece, pos);
-        if (end == std::string_view::npos)
-        {
-            pending_.append(piece.substr(pos));
-            return;
-        }
-        if (pending_.empty())
-        {
-            line(piece.substr(pos, end - pos));
-        }
-        else
-        {
-            pending_.append(piece.substr(pos, end - pos));
-            line(pending_);
-            pending_.clear();
-        }
-        pos = end + 1;
-        if (piece[end] == '\r')
-        {
-            if (pos == piece.size())
-                afterCr_ = true;
-            else if (piece[pos] == '\n')
-                ++pos;
-        }
-    }
-}
-
-void TPieceLines::Finish(const std::function<void(std::string_view line)>& line)
-{
-    if (!pending_.empty())
-        line(pending_);
-    pending_.clear();
-    afterCr_ = false;
-}
 
 bool TDelimitedFields::Split(std::string_view text, std::size_t limit)
 {

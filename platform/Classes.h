@@ -2,6 +2,7 @@
 // String lists of our class library.
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/TextLines.h"
 
 #include <cstddef>
 #include <deque>
@@ -37,34 +38,6 @@ private:
     std::vector<std::string_view> fields_;
     std::deque<std::string> unquoted_;
     std::string scratch_;
-};
-
-// The lines of a text as TStrings::SetText cuts them, as views: a line ends
-// at CR, LF or CR LF, and a line end after the last line adds no line.
-class TTextLines
-{
-public:
-    explicit TTextLines(std::string_view text) noexcept : text_(text) {}
-    // False, with line empty, when no line is left.
-    bool Next(std::string_view& line) noexcept;
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-// The same lines of a text that comes in pieces: each line is handed to line
-// as soon as its end has come, and the last one, without a line end, by
-// Finish. A line lives until the next call.
-class TPieceLines
-{
-public:
-    void Feed(std::string_view piece, const std::function<void(std::string_view line)>& line);
-    void Finish(const std::function<void(std::string_view line)>& line);
-
-private:
-    std::string pending_; // the start of a line that has not ended yet
-    bool afterCr_ = false; // the last piece ended with CR: a LF now ends nothing
 };
 
 // An ordered list of 8-bit texts. Also the type of the items of list-like

@@ -264,8 +264,13 @@ bool IsSingleByteCharAt(const std::string& text, std::size_t pos) noexcept
 
 std::string CutToBytes(const std::string& text, std::size_t limit)
 {
+    return text.substr(0, CutLength(text, limit));
+}
+
+std::size_t CutLength(std::string_view text, std::size_t limit) noexcept
+{
     if (text.size() <= limit)
-        return text;
+        return text.size();
     std::size_t end = 0;
     while (end < text.size())
     {
@@ -274,7 +279,7 @@ std::string CutToBytes(const std::string& text, std::size_t limit)
             break;
         end += length;
     }
-    return text.substr(0, end);
+    return end;
 }
 
 bool CodePageToUtf8(const std::string& text, std::string& out) noexcept

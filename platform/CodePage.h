@@ -49,8 +49,10 @@ std::size_t LastCharStart(const std::string& text) noexcept;
 // a double-byte character). Walks from the start.
 bool IsSingleByteCharAt(const std::string& text, std::size_t pos) noexcept;
 
-// The longest prefix of at most limit bytes that ends on a character boundary.
+// The longest prefix of at most limit bytes that ends on a character boundary,
+// and its length.
 std::string CutToBytes(const std::string& text, std::size_t limit);
+std::size_t CutLength(std::string_view text, std::size_t limit) noexcept;
 
 // Conversions between the system code page and UTF-8. Under UTF-8 the text
 // is taken as it is. Under CP932 a text that does not convert (a byte or a

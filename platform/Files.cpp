@@ -538,8 +538,8 @@ TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* i
     }
 }
 
-TReadStatus ReadFileInPieces(const FsPath& path,
-                             const std::function<void(std::string_view piece)>& piece,
+TReadStatus ReadFileInChunks(const FsPath& path,
+                             const std::function<void(std::string_view chunk)>& chunk,
                              std::size_t limit)
 {
     int raw = -1;
@@ -565,7 +565,7 @@ TReadStatus ReadFileInPieces(const FsPath& path,
         total += static_cast<std::size_t>(n);
         if (total > limit)
             return TReadStatus::TooLarge;
-        piece(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
 }
 

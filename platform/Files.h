@@ -79,13 +79,13 @@ inline constexpr std::size_t MaxFileRead = std::size_t{64} << 20;
 TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity = nullptr,
                           std::size_t limit = MaxFileRead) noexcept;
 
-// Reads a regular file in pieces of at most 64 KiB, handing each to piece in
+// Reads a regular file in chunks of at most 64 KiB, handing each to chunk in
 // order, so that the whole file is never held at once: the statuses and the
 // limit of ReadWholeFile. A file that turns out to be beyond the limit while
-// it is read has been handed on in part before TooLarge. What piece raises
+// it is read has been handed on in part before TooLarge. What chunk raises
 // passes to the caller.
-TReadStatus ReadFileInPieces(const FsPath& path,
-                             const std::function<void(std::string_view piece)>& piece,
+TReadStatus ReadFileInChunks(const FsPath& path,
+                             const std::function<void(std::string_view chunk)>& chunk,
                              std::size_t limit = MaxFileRead);
 
 // Replaces the file's content through a temporary file in the same folder,

@@ -1,276 +1,28 @@
 #include "platform/IniDocument.h"
 
+#include "platform/Assert.h"
+#include "platform/IniNames.h"
+#include "platform/TextLines.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 #include <utility>
+
+using namespace IniNames;
 
 namespace
 {
 
-bool IsSpaceOrTab(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Neither byte is ever the second byte of a double-byte character, so the
-// ends can be trimmed byte by byte.
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsSpaceOrTab(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpaceOrTab(text.back()))
-    {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view UpToNul(std::string_view text)
-{
-    return text.substr(0, text.find('\0'));
-}
-
-// A section or key name as it is matched.
-std::string_view BareName(std::string_view name)
-{
-    return TrimBlanks(UpToNul(name));
-}
-
-bool IsSectionLine(std::string_view trimmedLine)
-{
-    return !trimmedLine.empty() && trimmedLine.front() == '[';
-}
-
-// The name between "[" and the first "]" (or the line end); "]" is searched by
-// characters, since it can be the second byte of a CP932 character.
-// Below 0x80 a byte is a character of its own in both code pages.
-std::size_t CharLength(std::string_view text, std::size_t pos, TCodePage codePage)
-{
-    return static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : CharLengthAt(text, pos, codePage);
-}
-
-std::string_view SectionHeaderName(std::string_view trimmedLine, TCodePage codePage)
-{
-    std::size_t pos = 1;
-    while (pos < trimmedLine.size() && trimmedLine[pos] != ']')
-    {
-        pos += CharLength(trimmedLine, pos, codePage);
-    }
-    return BareName(trimmedLine.substr(1, pos - 1));
-}
-
-// The key of a line that holds one: before the first "=".
-std::string_view KeyName(std::string_view trimmedLine)
-{
-    return BareName(trimmedLine.substr(0, trimmedLine.find('=')));
-}
-
-// The key of the key line that starts at pos of text, looking no further
-// than its "="; nullopt for any other line.
-std::optional<std::string_view> KeyOfLine(std::string_view text, std::size_t pos)
-{
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '=' && text[end] != '\r' && text[end] != '\n')
-        ++end;
-    if (end == text.size() || text[end] != '=')
-        return std::nullopt;
-    const std::string_view before = text.substr(pos, end - pos);
-    const std::size_t first = before.find_first_not_of(" \t");
-    if (first != std::string_view::npos && (before[first] == ';' || before[first] == '['))
-        return std::nullopt;
-    return BareName(before);
-}
-
-bool IsKeyLine(std::string_view trimmedLine)
-{
-    return !trimmedLine.empty() && trimmedLine.front() != ';' && !IsSectionLine(trimmedLine) &&
-           trimmedLine.find('=') != std::string_view::npos;
-}
-
-bool HoldsLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// The value of a key line: behind the first "=", up to a NUL, trimmed.
-std::string_view EntryValue(std::string_view line)
-{
-    return TrimBlanks(UpToNul(line.substr(line.find('=') + 1)));
-}
-
-std::string OneLineValue(std::string_view value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (const char c : value)
-    {
-        if (c == '\r')
-        {
-            continue;
-        }
-        if (c == '\n')
-        {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-char FoldLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The bytes of a name as AsciiLowerCase folds it under a code page, one at a
-// time.
-class TFoldedBytes
-{
-public:
-    TFoldedBytes(std::string_view name, TCodePage codePage) : name_(name), codePage_(codePage) {}
-
-    bool Next(char& c)
-    {
-        if (pos_ >= name_.size())
-            return false;
-        if (left_ == 0)
-        {
-            left_ = CharLength(name_, pos_, codePage_);
-            single_ = left_ == 1;
-        }
-        c = single_ ? FoldLower(name_[pos_]) : name_[pos_];
-        ++pos_;
-        --left_;
-        return true;
-    }
-
-private:
-    std::string_view name_;
-    TCodePage codePage_;
-    std::size_t pos_ = 0;
-    std::size_t left_ = 0;
-    bool single_ = true;
-};
-
-// The name as it is matched under the system code page: AsciiLowerCase.
-std::string Folded(std::string_view name)
-{
-    std::string folded;
-    folded.reserve(name.size());
-    TFoldedBytes bytes(name, SystemCodePage());
-    for (char c = 0; bytes.Next(c);)
-        folded += c;
-    return folded;
-}
-
-// Section names and keys hash apart; a key's hash starts from its section.
-constexpr std::uint32_t SectionSeed = 2166136261u;
-
-std::uint32_t KeySeed(std::uint32_t section)
-{
-    return (section * 2654435761u) ^ 0x9E3779B9u;
-}
-
-std::uint32_t Step(std::uint32_t hash, char c)
-{
-    return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-}
-
-std::uint32_t Finish(std::uint32_t hash)
-{
-    hash ^= hash >> 16;
-    hash *= 0x85EBCA6Bu;
-    hash ^= hash >> 13;
-    hash *= 0xC2B2AE35u;
-    return hash ^ (hash >> 16);
-}
-
-std::uint32_t FoldedHash(std::string_view name, TCodePage codePage, std::uint32_t seed)
-{
-    TFoldedBytes bytes(name, codePage);
-    for (char c = 0; bytes.Next(c);)
-        seed = Step(seed, c);
-    return Finish(seed);
-}
-
-// The hash of a name folded already.
-std::uint32_t PlainHash(std::string_view folded, std::uint32_t seed)
-{
-    for (const char c : folded)
-        seed = Step(seed, c);
-    return Finish(seed);
-}
-
-bool FoldsTo(std::string_view name, TCodePage codePage, std::string_view folded)
-{
-    TFoldedBytes bytes(name, codePage);
-    std::size_t at = 0;
-    for (char c = 0; bytes.Next(c); ++at)
-    {
-        if (at == folded.size() || folded[at] != c)
-            return false;
-    }
-    return at == folded.size();
-}
-
-bool SameFolded(std::string_view a, std::string_view b, TCodePage codePage)
-{
-    TFoldedBytes left(a, codePage);
-    TFoldedBytes right(b, codePage);
-    char l = 0;
-    char r = 0;
-    while (true)
-    {
-        const bool more = left.Next(l);
-        if (more != right.Next(r))
-            return false;
-        if (!more)
-            return true;
-        if (l != r)
-            return false;
-    }
-}
-
-// Lines of text from pos on: content and line end as the file has them.
-struct TLineCut
-{
-    std::size_t Begin;
-    std::size_t Length;
-    std::size_t EndLength; // 0 only on the last line of a file
-};
-
-// Where the line from pos ends: at the first CR or LF, else at the end.
-std::size_t LineEnd(std::string_view text, std::size_t pos) noexcept
-{
-    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n')
-        ++pos;
-    return pos;
-}
-
-TLineCut CutLine(std::string_view text, std::size_t pos)
-{
-    const std::size_t end = LineEnd(text, pos);
-    if (end == text.size())
-        return TLineCut{pos, text.size() - pos, 0};
-    const std::size_t endLength = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
-    return TLineCut{pos, end - pos, endLength};
-}
-
-std::optional<std::string> UnquotedValue(const TIniDocument* document, const char* section,
-                                         const char* key)
+std::optional<std::string_view> UnquotedValue(const TIniDocument* document, const char* section,
+                                              const char* key)
 {
     if (document == nullptr || section == nullptr || key == nullptr)
     {
         return std::nullopt;
     }
-    std::optional<std::string> value = document->Value(section, key);
+    std::optional<std::string_view> value = document->Find(section, key);
     if (value && value->size() >= 2 && (value->front() == '"' || value->front() == '\'') &&
         value->back() == value->front())
     {
@@ -280,14 +32,8 @@ std::optional<std::string> UnquotedValue(const TIniDocument* document, const cha
 }
 
 constexpr std::size_t MaxOffset = 0xFFFFFFF0u;
-constexpr std::size_t MinCapacity = 16;
 
 } // namespace
-
-void TIniDocument::TFree::operator()(void* block) const noexcept
-{
-    std::free(block);
-}
 
 TIniDocument::TIniDocument(std::string content) : text_(std::move(content))
 {
@@ -299,101 +45,49 @@ TIniDocument::TIniDocument(std::string content) : text_(std::move(content))
         bodyStart_ = 3;
     const std::string_view text(text_);
 
-    // Room for every line that could be found, counted first, so that the
-    // index never grows while the file is read. A file of many lines of one
-    // name, such as a million "[" lines, touches only the pages of the slots
-    // that its few names land in; the rest are never written or read.
-    std::size_t candidates = 0;
-    bool lineEndSeen = false;
-    for (std::size_t pos = bodyStart_; pos < original_;)
+    if (bodyStart_ < original_)
     {
-        const TLineCut line = CutLine(text, pos);
-        const std::string_view trimmed = TrimBlanks(text.substr(line.Begin, line.Length));
-        if (IsSectionLine(trimmed) || IsKeyLine(trimmed))
-            ++candidates;
-        if (line.EndLength > 0 && !lineEndSeen)
-        {
-            lineEnd_ = text_.substr(line.Begin + line.Length, line.EndLength);
-            lineEndSeen = true;
-        }
-        pos = line.Begin + line.Length + line.EndLength;
+        const TLineCut first = CutLineAt(text, bodyStart_);
+        if (first.EndLength > 0)
+            lineEnd_ = text_.substr(bodyStart_ + first.Length, first.EndLength);
     }
-    Allocate(candidates + candidates / 4 + MinCapacity);
 
-    bool inFoundSection = false;
-    TOffset section = 0;
-    for (std::size_t pos = bodyStart_; pos < original_;)
+    // Only the sections are found here; a section's keys are indexed when it
+    // is first looked up, so a load that asks for a few sections of a large
+    // file pays for those alone.
+    for (std::size_t start = NextSectionLine(bodyStart_); start < original_;
+         start = NextSectionLine(start + CutLineAt(text, start).Length))
     {
-        const TLineCut line = CutLine(text, pos);
-        const auto at = static_cast<TOffset>(line.Begin);
-        const std::string_view trimmed = TrimBlanks(text.substr(line.Begin, line.Length));
-        if (IsSectionLine(trimmed))
-        {
-            const std::string_view name = SectionHeaderName(trimmed, codePage_);
-            const std::uint32_t hash = FoldedHash(name, codePage_, SectionSeed);
-            const std::size_t slot = Probe(hash, [&](TOffset other) {
-                const std::string_view otherLine = TrimBlanks(ContentAt(other));
-                return IsSectionLine(otherLine) &&
-                       SameFolded(name, SectionHeaderName(otherLine, codePage_), codePage_);
-            });
-            inFoundSection = table_[slot] == 0;
-            if (inFoundSection)
-            {
-                Fill(slot, at, hash);
-                sections_.push_back(at);
-                section = at;
-            }
-        }
-        else if (inFoundSection && IsKeyLine(trimmed))
-        {
-            const std::string_view key = KeyName(trimmed);
-            const std::uint32_t hash = FoldedHash(key, codePage_, KeySeed(section));
-            const std::size_t slot = Probe(hash, [&](TOffset other) {
-                const std::string_view otherLine = TrimBlanks(ContentAt(other));
-                return IsKeyLine(otherLine) && SameFolded(key, KeyName(otherLine), codePage_) &&
-                       SectionOf(other) == section;
-            });
-            if (table_[slot] == 0)
-                Fill(slot, at, hash);
-        }
-        pos = line.Begin + line.Length + line.EndLength;
+        const std::string_view name =
+            SectionHeaderName(TrimBlanks(ContentAt(static_cast<TOffset>(start))), codePage_);
+        const std::uint64_t hash = HashOfName(name, codePage_);
+        const std::size_t slot = sections_.Probe(hash, [&](TOffset other) {
+            return SameFolded(name, SectionHeaderName(TrimBlanks(ContentAt(other)), codePage_),
+                              codePage_);
+        });
+        if (!sections_.Holds(slot))
+            AddSection(slot, static_cast<TOffset>(start), hash);
     }
 }
 
-TIniDocument::TIniDocument(const TIniDocument& other)
-    : text_(other.text_), original_(other.original_), bodyStart_(other.bodyStart_),
-      codePage_(other.codePage_), lineEnd_(other.lineEnd_), sections_(other.sections_),
-      appended_(other.appended_), replaced_(other.replaced_), inserted_(other.inserted_),
-      newSections_(other.newSections_), lastLineEnded_(other.lastLineEnded_),
-      changed_(other.changed_)
-{
-    Allocate(other.capacity_);
-    std::memcpy(table_.get(), other.table_.get(), capacity_ * sizeof(TOffset));
-    std::memcpy(tags_.get(), other.tags_.get(), capacity_);
-    entries_ = other.entries_;
-}
-
-TIniDocument& TIniDocument::operator=(const TIniDocument& other)
-{
-    if (this != &other)
-    {
-        TIniDocument copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
+TIniDocument::TIniDocument(const TIniDocument& other) = default;
+TIniDocument& TIniDocument::operator=(const TIniDocument& other) = default;
 TIniDocument::TIniDocument(TIniDocument&& other) noexcept = default;
 TIniDocument& TIniDocument::operator=(TIniDocument&& other) noexcept = default;
 TIniDocument::~TIniDocument() = default;
+
+// The bytes that the line at belongs to: the file's, or those of Set's lines.
+std::string_view TIniDocument::RegionOf(TOffset at) const noexcept
+{
+    return std::string_view(text_).substr(0, at < original_ ? original_ : text_.size());
+}
 
 // The line whose first byte (behind the byte-order mark) is at, without its
 // line end.
 std::string_view TIniDocument::ContentAt(TOffset at) const noexcept
 {
-    const std::string_view text =
-        std::string_view(text_).substr(0, at < original_ ? original_ : text_.size());
-    return text.substr(at, LineEnd(text, at) - at);
+    const std::string_view text = RegionOf(at);
+    return text.substr(at, CutLineAt(text, at).Length);
 }
 
 TCodePage TIniDocument::CodePageOf(TOffset at) const
@@ -401,105 +95,217 @@ TCodePage TIniDocument::CodePageOf(TOffset at) const
     return at < original_ ? codePage_ : appended_.at(at).CodePage;
 }
 
-TIniDocument::TOffset TIniDocument::SectionOf(TOffset keyLine) const
+std::uint64_t TIniDocument::SectionHash(TOffset header) const
 {
-    if (keyLine >= original_)
-        return appended_.at(keyLine).Section;
-    // Only key lines of a found section are in the index, and no section line
-    // stands between such a line and its section's.
-    const auto after = std::upper_bound(sections_.begin(), sections_.end(), keyLine);
-    return after == sections_.begin() ? 0 : *(after - 1);
+    const TCodePage codePage = CodePageOf(header);
+    return HashOfName(SectionHeaderName(TrimBlanks(ContentAt(header)), codePage), codePage);
 }
 
-std::uint32_t TIniDocument::EntryHash(TOffset at) const
+std::uint64_t TIniDocument::KeyHash(TOffset keyLine) const
 {
-    const std::string_view line = TrimBlanks(ContentAt(at));
-    const TCodePage codePage = CodePageOf(at);
-    if (IsSectionLine(line))
-        return FoldedHash(SectionHeaderName(line, codePage), codePage, SectionSeed);
-    return FoldedHash(KeyName(line), codePage, KeySeed(SectionOf(at)));
+    return HashOfName(*KeyOfLine(ContentAt(keyLine)), CodePageOf(keyLine));
 }
 
-// Linear probing from the hash's slot: the slot of the line that match
-// takes, or the free slot where the probe ends. A slot's tag, a byte of its
-// line's hash, spares most lines a look at their text.
-template <class TMatch>
-std::size_t TIniDocument::Probe(std::uint32_t hash, TMatch match) const
+void TIniDocument::AddSection(std::size_t slot, TOffset header, std::uint64_t hash)
 {
-    const auto tag = static_cast<std::uint8_t>(hash >> 24);
-    std::size_t slot = hash % capacity_;
-    for (; table_[slot] != 0; slot = slot + 1 == capacity_ ? 0 : slot + 1)
-    {
-        if (tags_[slot] == tag && match(table_[slot] - 1))
-            return slot;
-    }
-    return slot;
+    sections_.Add(slot, header, hash, [this](TOffset at) { return SectionHash(at); });
 }
 
 // The slot of the first section line of the name, or a free slot.
 std::size_t TIniDocument::SectionSlot(std::string_view folded) const
 {
-    return Probe(PlainHash(folded, SectionSeed), [&](TOffset at) {
-        const std::string_view line = TrimBlanks(ContentAt(at));
-        if (!IsSectionLine(line))
-            return false;
+    return sections_.Probe(HashOfFolded(folded), [&](TOffset at) {
         const TCodePage codePage = CodePageOf(at);
-        return FoldsTo(SectionHeaderName(line, codePage), codePage, folded);
+        return FoldsTo(SectionHeaderName(TrimBlanks(ContentAt(at)), codePage), codePage, folded);
     });
 }
 
-// The slot of the key's line in the section, or a free slot.
-std::size_t TIniDocument::KeySlot(TOffset section, std::string_view folded) const
+// The start of the first section line from pos on (pos is a line start or a
+// line end of the file), or the file's end. A section line is a line whose
+// first byte other than a blank or tab is "[": only the "[" bytes are looked
+// at, and of those only ones behind a line start and blanks begin a section.
+std::size_t TIniDocument::NextSectionLine(std::size_t pos) const noexcept
 {
-    const std::string_view text(text_);
-    return Probe(PlainHash(folded, KeySeed(section)), [&](TOffset at) {
-        const std::optional<std::string_view> key =
-            KeyOfLine(text.substr(0, at < original_ ? original_ : text.size()), at);
-        return key && FoldsTo(*key, CodePageOf(at), folded) && SectionOf(at) == section;
-    });
-}
-
-void TIniDocument::Allocate(std::size_t capacity)
-{
-    // calloc: pages that no slot lands in are never touched.
-    std::unique_ptr<TOffset[], TFree> table(static_cast<TOffset*>(std::calloc(capacity, sizeof(TOffset))));
-    std::unique_ptr<std::uint8_t[], TFree> tags(static_cast<std::uint8_t*>(std::calloc(capacity, 1)));
-    if (!table || !tags)
-        throw std::bad_alloc();
-    table_ = std::move(table);
-    tags_ = std::move(tags);
-    capacity_ = capacity;
-    entries_ = 0;
-}
-
-void TIniDocument::Rehash(std::size_t capacity)
-{
-    std::unique_ptr<TOffset[], TFree> old = std::move(table_);
-    const std::size_t oldCapacity = capacity_;
-    Allocate(capacity);
-    for (std::size_t i = 0; i < oldCapacity; ++i)
+    const char* const text = text_.data();
+    while (pos < original_)
     {
-        if (old[i] != 0)
-        {
-            const std::uint32_t hash = EntryHash(old[i] - 1);
-            Fill(Probe(hash, [](TOffset) { return false; }), old[i] - 1, hash);
-        }
+        const void* const open = std::memchr(text + pos, '[', original_ - pos);
+        if (open == nullptr)
+            break;
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(open) - text);
+        std::size_t start = bracket;
+        while (start > bodyStart_ && IsSpaceOrTab(text[start - 1]))
+            --start;
+        if (start == bodyStart_ || text[start - 1] == '\r' || text[start - 1] == '\n')
+            return start;
+        pos = bracket + 1;
     }
+    return original_;
 }
 
-void TIniDocument::Fill(std::size_t slot, TOffset at, std::uint32_t hash) noexcept
+// The keys of a section, first in scan: the section's lines lie behind its
+// section line up to the next section line.
+TIniDocument::TSectionKeys& TIniDocument::KeysOf(TOffset header) const
 {
-    table_[slot] = at + 1;
-    tags_[slot] = static_cast<std::uint8_t>(hash >> 24);
-    ++entries_;
+    const auto found = keys_.find(header);
+    if (found != keys_.end())
+        return found->second;
+    if (keys_.empty())
+        keys_.reserve(std::min<std::size_t>(sections_.Size(), 256));
+    // A section that Set added has had its table from the start.
+    RUNTIME_ASSERT(header < original_);
+    const TLineCut headerLine = CutLineAt(std::string_view(text_).substr(0, original_), header);
+    TSectionKeys keys;
+    keys.Start = header + headerLine.Length + headerLine.EndLength;
+    keys.Scanned = keys.Start;
+    keys.End = NextSectionLine(keys.Start);
+    return keys_.emplace(header, std::move(keys)).first->second;
 }
 
-// Fills the free slot with the line at, and makes room for the next.
-void TIniDocument::AddEntry(TOffset at, std::size_t slot)
+// Puts a print of a key the scan reads into the set of those it read: false
+// when one like it may have come before, or when the set would grow past its
+// bound or probe long, since prints are not keyed.
+bool TIniDocument::TSectionKeys::TakePrint(std::uint64_t print)
 {
-    Fill(slot, at, EntryHash(at));
-    if (entries_ * 5 > capacity_ * 4)
-        Rehash(capacity_ * 2);
+    constexpr std::size_t MaxPrints = 4096;
+    constexpr std::size_t MaxProbe = 32;
+    if ((PrintCount + 1) * 2 > Prints.size())
+    {
+        if (Prints.size() >= 2 * MaxPrints)
+            return false;
+        std::vector<std::uint64_t> grown(Prints.empty() ? 64 : 2 * Prints.size(), 0);
+        for (const std::uint64_t taken : Prints)
+        {
+            if (taken == 0)
+                continue;
+            std::size_t slot = (taken >> 17) & (grown.size() - 1);
+            while (grown[slot] != 0)
+                slot = (slot + 1) & (grown.size() - 1);
+            grown[slot] = taken;
+        }
+        Prints.swap(grown);
+    }
+    std::size_t slot = (print >> 17) & (Prints.size() - 1);
+    for (std::size_t probe = 0; Prints[slot] != 0; ++probe)
+    {
+        if (Prints[slot] == print || probe == MaxProbe)
+            return false;
+        slot = (slot + 1) & (Prints.size() - 1);
+    }
+    Prints[slot] = print;
+    ++PrintCount;
+    return true;
+}
+
+// The value of the next key line of the scan when it is the bare name asked
+// for and the first key of its name in the section; nullopt when the scan
+// cannot tell.
+std::optional<std::string_view> TIniDocument::Scan(TSectionKeys& keys, std::string_view name) const
+{
+    const std::string_view text = std::string_view(text_).substr(0, original_);
+    std::size_t pos = keys.Scanned;
+    std::size_t equals = 0;
+    std::optional<std::string_view> key;
+    TLineCut line{};
+    for (; pos < keys.End; pos += line.Length + line.EndLength)
+    {
+        line = CutLineAt(text, pos);
+        key = KeyOfLine(text.substr(pos, line.Length), &equals);
+        if (key)
+            break;
+    }
+    keys.Scanned = pos;
+    if (!key || !SameKey(*key, codePage_, name, last_.CodePage) || !keys.TakePrint(KeyPrint(*key)))
+        return std::nullopt;
+    keys.Scanned = pos + line.Length + line.EndLength;
+    return TrimBlanks(UpToNul(text.substr(pos + equals + 1, line.Length - equals - 1)));
+}
+
+// Indexes the section's keys, once: its key lines are gathered in one pass,
+// or a long section's counted first, so that the table never grows while
+// they go in.
+TIniDocument::TSectionKeys& TIniDocument::Indexed(TSectionKeys& keys) const
+{
+    if (keys.Indexed)
+        return keys;
+    const std::string_view text = std::string_view(text_).substr(0, original_);
+    // Hands each key line and its key to take, from pos on, while take
+    // answers true; the position it stopped at.
+    const auto forEachKeyLine = [&](std::size_t pos, auto take) {
+        while (pos < keys.End)
+        {
+            const TLineCut line = CutLineAt(text, pos);
+            const std::optional<std::string_view> key = KeyOfLine(text.substr(pos, line.Length));
+            if (key && !take(static_cast<TOffset>(pos), *key))
+                break;
+            pos += line.Length + line.EndLength;
+        }
+        return pos;
+    };
+    struct TKeyLine
+    {
+        TOffset Line;
+        TOffset Key;
+        TOffset Length;
+    };
+    constexpr std::size_t Gathered = 256;
+    TKeyLine gathered[Gathered]; // left uninitialised: only the gathered ones are read
+    std::size_t count = 0;
+    const std::size_t stop = forEachKeyLine(keys.Start, [&](TOffset at, std::string_view key) {
+        if (count == Gathered)
+            return false;
+        gathered[count++] = TKeyLine{at, static_cast<TOffset>(key.data() - text.data()),
+                                     static_cast<TOffset>(key.size())};
+        return true;
+    });
+    const bool all = stop >= keys.End;
+    if (!all)
+        forEachKeyLine(stop, [&](TOffset, std::string_view) { return ++count != 0; });
+
+    // The key lines in file order serve look-ups that follow them; a long
+    // section is looked up by probes alone rather than held twice.
+    constexpr std::size_t MaxInOrder = 4096;
+    keys.Table = TNameTable(count);
+    const bool inOrder = count <= MaxInOrder;
+    if (inOrder)
+        keys.Lines.reserve(count);
+    const auto add = [&](TOffset at, std::string_view key) {
+        const TFoldedName folded(key, codePage_);
+        const std::uint64_t hash = HashOfFolded(folded.View());
+        const std::size_t slot = keys.Table.Probe(hash, [&](TOffset other) {
+            return MatchKey(text, other, codePage_, folded.View(), codePage_) !=
+                   std::string_view::npos;
+        });
+        if (keys.Table.Holds(slot))
+            return true;
+        keys.Table.Add(slot, at, hash, [this](TOffset line) { return KeyHash(line); });
+        if (inOrder)
+            keys.Lines.push_back(at);
+        return true;
+    };
+    if (all)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            add(gathered[i].Line, text.substr(gathered[i].Key, gathered[i].Length));
+    }
+    else
+    {
+        forEachKeyLine(keys.Start, add);
+    }
+    keys.Indexed = true;
+    std::vector<std::uint64_t>().swap(keys.Prints);
+    return keys;
+}
+
+// The slot of the key's line among a section's keys, or a free slot; equals
+// is left at the "=" of that line.
+std::size_t TIniDocument::KeySlot(const TNameTable& keys, std::string_view folded,
+                                  std::size_t& equals) const
+{
+    return keys.Probe(HashOfFolded(folded), [&](TOffset at) {
+        equals = MatchKey(RegionOf(at), at, CodePageOf(at), folded, SystemCodePage());
+        return equals != std::string_view::npos;
+    });
 }
 
 TIniDocument::TOffset TIniDocument::AppendLine(std::string_view text)
@@ -523,15 +329,15 @@ TIniDocument::TOffset TIniDocument::Latest(TOffset line) const
 TIniDocument::TOffset TIniDocument::SectionAnchor(TOffset header) const
 {
     const std::string_view text = std::string_view(text_).substr(0, original_);
-    TLineCut line = CutLine(text, header);
-    std::size_t anchor = line.Begin + line.Length + line.EndLength;
+    TLineCut line = CutLineAt(text, header);
+    std::size_t anchor = header + line.Length + line.EndLength;
     for (std::size_t pos = anchor; pos < original_;)
     {
-        line = CutLine(text, pos);
-        const std::string_view trimmed = TrimBlanks(text.substr(line.Begin, line.Length));
+        line = CutLineAt(text, pos);
+        const std::string_view trimmed = TrimBlanks(text.substr(pos, line.Length));
         if (IsSectionLine(trimmed))
             break;
-        pos = line.Begin + line.Length + line.EndLength;
+        pos += line.Length + line.EndLength;
         if (!trimmed.empty())
             anchor = pos;
     }
@@ -548,22 +354,96 @@ void TIniDocument::EndOpenLastLine() noexcept
 std::optional<std::string> TIniDocument::Value(std::string_view section,
                                                std::string_view key) const
 {
-    const std::size_t sectionSlot = SectionSlot(Folded(BareName(section)));
-    if (table_[sectionSlot] == 0)
+    const std::optional<std::string_view> value = Find(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+std::optional<std::string_view> TIniDocument::Find(std::string_view section,
+                                                   std::string_view key) const
+{
+    if (!FindSection(BareName(section)))
+        return std::nullopt;
+    return FindKey(BareName(key));
+}
+
+std::optional<std::string_view> TIniDocument::Find(const char* section, const char* key) const
+{
+    // A load names one section for many keys in a row, in the same bytes; a
+    // C string ends at its NUL already.
+    if (last_.Keys == nullptr || !last_.AskedKnown || last_.CodePage != SystemCodePage() ||
+        std::strcmp(section, last_.Asked.c_str()) != 0)
+    {
+        if (!FindSection(TrimBlanks(section)))
+            return std::nullopt;
+        last_.Asked = section;
+        last_.AskedKnown = true;
+    }
+    return FindKey(TrimBlanks(key));
+}
+
+// Makes the section of the bare name the one found last; false when there is
+// none.
+bool TIniDocument::FindSection(std::string_view name) const
+{
+    const TCodePage codePage = SystemCodePage();
+    // A load asks for the keys of one section after another: the section
+    // found last is taken again without a probe.
+    if (last_.Keys != nullptr && last_.CodePage == codePage && name == last_.Name)
+        return true;
+    const std::size_t slot = SectionSlot(TFoldedName(name, codePage).View());
+    if (!sections_.Holds(slot))
+        return false;
+    last_.Keys = &KeysOf(sections_.LineAt(slot));
+    last_.Name.assign(name);
+    last_.AskedKnown = false;
+    last_.CodePage = codePage;
+    last_.Next = 0;
+    return true;
+}
+
+// The value of the bare key in the section found last.
+std::optional<std::string_view> TIniDocument::FindKey(std::string_view name) const
+{
+    TSectionKeys& keys = *last_.Keys;
+    // A load asks for a section's keys mostly in the file's order: the scan
+    // answers those, and the first that it cannot has the section indexed.
+    if (!keys.Indexed && !changed_)
+    {
+        if (const std::optional<std::string_view> value = Scan(keys, name))
+            return value;
+    }
+    Indexed(keys);
+    const std::string_view file = std::string_view(text_).substr(0, original_);
+    // The key line after the one found last: the first of its name, so no
+    // probe is needed when it is the one asked for.
+    if (!changed_ && last_.Next < keys.Lines.size())
+    {
+        const std::size_t equals =
+            MatchKey(file, keys.Lines[last_.Next], codePage_, name, last_.CodePage);
+        if (equals != std::string_view::npos)
+        {
+            ++last_.Next;
+            return ValueBehind(file, equals);
+        }
+    }
+    std::size_t equals = 0;
+    const std::size_t keySlot = KeySlot(keys.Table, TFoldedName(name, last_.CodePage).View(), equals);
+    if (!keys.Table.Holds(keySlot))
     {
         return std::nullopt;
     }
-    const std::size_t keySlot = KeySlot(table_[sectionSlot] - 1, Folded(BareName(key)));
-    if (table_[keySlot] == 0)
+    const TOffset line = keys.Table.LineAt(keySlot);
+    if (!changed_)
     {
-        return std::nullopt;
+        last_.Next = static_cast<std::size_t>(
+            std::lower_bound(keys.Lines.begin(), keys.Lines.end(), line) - keys.Lines.begin() + 1);
     }
-    return std::string(EntryValue(ContentAt(table_[keySlot] - 1)));
+    return ValueBehind(RegionOf(line), equals);
 }
 
 bool TIniDocument::HasSection(std::string_view section) const
 {
-    return table_[SectionSlot(Folded(BareName(section)))] != 0;
+    return sections_.Holds(SectionSlot(TFoldedName(BareName(section), SystemCodePage()).View()));
 }
 
 bool TIniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
@@ -584,32 +464,41 @@ bool TIniDocument::Set(std::string_view section, std::string_view key, std::stri
         return false;
     }
     const TCodePage codePage = SystemCodePage();
-    const std::string foldedKey = Folded(keyName);
+    const TFoldedName foldedKey(keyName, codePage);
+    const auto keyHashOf = [this](TOffset line) { return KeyHash(line); };
     changed_ = true;
 
-    const std::size_t sectionSlot = SectionSlot(Folded(sectionName));
-    if (table_[sectionSlot] == 0)
+    const std::size_t sectionSlot = SectionSlot(TFoldedName(sectionName, codePage).View());
+    if (!sections_.Holds(sectionSlot))
     {
         if (newSections_.empty())
             EndOpenLastLine();
         const TOffset added = AppendLine(header);
         appended_.emplace(added, TAppended{added, codePage});
-        AddEntry(added, sectionSlot);
+        AddSection(sectionSlot, added, SectionHash(added));
         const TOffset line = AppendLine(lineText);
         appended_.emplace(line, TAppended{added, codePage});
-        AddEntry(line, KeySlot(added, foldedKey));
+        TSectionKeys& section = keys_.emplace(added, TSectionKeys()).first->second;
+        section.Indexed = true;
+        section.Table = TNameTable(1);
+        TNameTable& keys = section.Table;
+        std::size_t equals = 0;
+        keys.Add(KeySlot(keys, foldedKey.View(), equals), line, KeyHash(line), keyHashOf);
         newSections_.push_back(TNewSection{added, {line}});
         return true;
     }
 
-    const TOffset target = table_[sectionSlot] - 1;
-    const std::size_t keySlot = KeySlot(target, foldedKey);
+    const TOffset target = sections_.LineAt(sectionSlot);
+    // Indexed from the file's lines before a line of Set's joins them.
+    TNameTable& keys = Indexed(KeysOf(target)).Table;
+    std::size_t equals = 0;
+    const std::size_t keySlot = KeySlot(keys, foldedKey.View(), equals);
     const TOffset line = AppendLine(lineText);
     appended_.emplace(line, TAppended{target, codePage});
-    if (table_[keySlot] != 0)
+    if (keys.Holds(keySlot))
     {
-        replaced_.emplace(Latest(table_[keySlot] - 1), line);
-        table_[keySlot] = line + 1;
+        replaced_.emplace(Latest(keys.LineAt(keySlot)), line);
+        keys.Replace(keySlot, line);
         return true;
     }
     if (target >= original_)
@@ -627,7 +516,7 @@ bool TIniDocument::Set(std::string_view section, std::string_view key, std::stri
             EndOpenLastLine();
         inserted_[anchor].push_back(line);
     }
-    AddEntry(line, keySlot);
+    keys.Add(keySlot, line, KeyHash(line), keyHashOf);
     return true;
 }
 
@@ -636,7 +525,6 @@ void TIniDocument::AppendLatest(std::string& out, TOffset line) const
     out.append(ContentAt(Latest(line)));
     out.append(lineEnd_);
 }
-
 std::string TIniDocument::Serialize() const
 {
     std::string out;
@@ -693,18 +581,25 @@ bool TIniDocument::IsParseOf(std::string_view content) const noexcept
 std::string ProfileString(const TIniDocument* document, const char* section, const char* key,
                           const char* defaultValue, std::size_t size)
 {
+    return std::string(ProfileText(document, section, key, defaultValue, size));
+}
+
+std::string_view ProfileText(const TIniDocument* document, const char* section, const char* key,
+                             const char* defaultValue, std::size_t size)
+{
     if (size == 0)
     {
-        return std::string();
+        return std::string_view();
     }
-    const std::optional<std::string> value = UnquotedValue(document, section, key);
-    return CutToBytes(value ? *value : std::string(defaultValue ? defaultValue : ""), size - 1);
+    const std::optional<std::string_view> value = UnquotedValue(document, section, key);
+    const std::string_view text = value ? *value : std::string_view(defaultValue ? defaultValue : "");
+    return text.substr(0, CutLength(text, size - 1));
 }
 
 UINT ProfileInt(const TIniDocument* document, const char* section, const char* key,
                 int defaultValue)
 {
-    const std::optional<std::string> value = UnquotedValue(document, section, key);
+    const std::optional<std::string_view> value = UnquotedValue(document, section, key);
     if (!value || value->empty())
     {
         return static_cast<UINT>(defaultValue);

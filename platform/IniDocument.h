@@ -3,9 +3,12 @@
 //
 // Byte-oriented, in the system code page. A document keeps the file's bytes
 // as they are, so that writing one key changes that key's line and nothing
-// else; besides them it holds only an index of the sections and keys that can
-// be found, so that a file of a million tiny lines costs little more than its
-// bytes. A line ends at CR LF, LF or a lone CR.
+// else; besides them it holds only an index of the sections, and of the keys
+// of a section from the first look-up in it on, so that a file of a million
+// tiny lines costs little more than its bytes and a load that asks for a few
+// sections of a large file indexes only those. A look-up may thus build part
+// of the index: a document must not be read from two threads at once. Lines
+// end as TextLines.h cuts them.
 //
 // Reading rules: section and key names match ignoring ASCII case and the
 // blanks and tabs around them; a key line is split at its first "=", the value
@@ -17,11 +20,11 @@
 // very start is no part of the first line, under either code page (in CP932
 // its bytes could not begin a section line anyway).
 #include "platform/CodePage.h"
+#include "platform/NameTable.h"
 #include "platform/Profile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +48,9 @@ public:
 
     // The trimmed value, quotes kept; nullopt when the section or key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // The same as a view into the document, valid until the next Set.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    std::optional<std::string_view> Find(const char* section, const char* key) const;
     bool HasSection(std::string_view section) const;
 
     // Sets key = value in section: replaces the line of the key that Value
@@ -67,7 +73,7 @@ public:
 
 private:
     // Offsets into text_; the document refuses to grow past them.
-    using TOffset = std::uint32_t;
+    using TOffset = TNameTable::TOffset;
 
     // A line that Set appended to text_: the section it belongs to (its own
     // offset for a section line) and the code page of its names.
@@ -81,22 +87,22 @@ private:
         TOffset Header;
         std::vector<TOffset> Lines;
     };
-    struct TFree
-    {
-        void operator()(void* block) const noexcept;
-    };
 
+    bool FindSection(std::string_view name) const;
+    std::optional<std::string_view> FindKey(std::string_view name) const;
+    std::string_view RegionOf(TOffset at) const noexcept;
     std::string_view ContentAt(TOffset at) const noexcept;
     TCodePage CodePageOf(TOffset at) const;
-    TOffset SectionOf(TOffset keyLine) const;
-    std::uint32_t EntryHash(TOffset at) const;
-    template <class TMatch> std::size_t Probe(std::uint32_t hash, TMatch match) const;
+    std::uint64_t SectionHash(TOffset header) const;
+    std::uint64_t KeyHash(TOffset keyLine) const;
+    void AddSection(std::size_t slot, TOffset header, std::uint64_t hash);
+    std::size_t NextSectionLine(std::size_t pos) const noexcept;
     std::size_t SectionSlot(std::string_view folded) const;
-    std::size_t KeySlot(TOffset section, std::string_view folded) const;
-    void Allocate(std::size_t capacity);
-    void Rehash(std::size_t capacity);
-    void Fill(std::size_t slot, TOffset at, std::uint32_t hash) noexcept;
-    void AddEntry(TOffset at, std::size_t slot);
+    struct TSectionKeys;
+    TSectionKeys& KeysOf(TOffset header) const;
+    std::optional<std::string_view> Scan(TSectionKeys& keys, std::string_view name) const;
+    TSectionKeys& Indexed(TSectionKeys& keys) const;
+    std::size_t KeySlot(const TNameTable& keys, std::string_view folded, std::size_t& equals) const;
     TOffset AppendLine(std::string_view text);
     TOffset Latest(TOffset line) const;
     TOffset SectionAnchor(TOffset header) const;
@@ -110,16 +116,51 @@ private:
     TCodePage codePage_ = TCodePage::Utf8;
     std::string lineEnd_ = "\r\n"; // for new lines: the file's first line end
 
-    // Open addressing: the offset + 1 of every section line that is the first
-    // of its name and of every key line that is the first of its name in such
-    // a section; 0 is a free slot. Names are folded on demand from text_.
-    std::unique_ptr<TOffset[], TFree> table_;
-    std::unique_ptr<std::uint8_t[], TFree> tags_; // the top byte of each slot's hash
-    std::size_t capacity_ = 0;
-    std::size_t entries_ = 0;
-    // The first section lines of the file, in file order: a key line of the
-    // file belongs to the last of them before it.
-    std::deque<TOffset> sections_;
+    // The first section line of each name. Names are folded on demand from
+    // text_.
+    TNameTable sections_;
+    // The keys of each section looked up or set in, by its section line.
+    // Look-ups that come in the file's order are answered by reading the
+    // section's lines as far as they ask (the scan); the first that cannot be
+    // has the first key line of each name indexed, in a table and in file
+    // order.
+    struct TSectionKeys
+    {
+        bool TakePrint(std::uint64_t print);
+
+        std::size_t Start = 0;   // the section's first line
+        std::size_t End = 0;     // behind its last
+        std::size_t Scanned = 0; // the next line that the scan reads
+        std::vector<std::uint64_t> Prints; // of the keys the scan read, a set
+        std::size_t PrintCount = 0;
+        bool Indexed = false;
+        TNameTable Table;
+        std::vector<TOffset> Lines; // in file order; left behind once Set changes a line
+    };
+    mutable std::unordered_map<TOffset, TSectionKeys> keys_;
+    // The section found last, by the bare name asked for and the code page it
+    // was asked under: the first section of a name stays the first whatever
+    // Set adds. A copy starts without one, since it points into keys_.
+    struct TLastSection
+    {
+        TLastSection() = default;
+        TLastSection(const TLastSection&) noexcept {}
+        TLastSection& operator=(const TLastSection&) noexcept
+        {
+            Keys = nullptr;
+            return *this;
+        }
+
+        std::string Name;
+        std::string Asked; // the name as a C string gave it, blanks and all
+        bool AskedKnown = false;
+        TCodePage CodePage = TCodePage::Utf8;
+        TSectionKeys* Keys = nullptr;
+        // Once the section is indexed, the key line tried first, as an index
+        // of Keys->Lines.
+        std::size_t Next = 0;
+    };
+    mutable TLastSection last_;
 
     // What Set changed.
     std::unordered_map<TOffset, TAppended> appended_;
@@ -139,9 +180,12 @@ std::shared_ptr<const TIniDocument> SharedIniDocument(std::string content);
 // GetPrivateProfileStringA copies it: the value with one pair of equal quotes
 // (" or ') around it dropped, or defaultValue as passed when the file, section
 // or key is missing; either cut to size - 1 bytes on a character boundary.
-// Null names read as missing.
+// Null names read as missing. ProfileText answers the same as a view into the
+// document or into defaultValue.
 std::string ProfileString(const TIniDocument* document, const char* section, const char* key,
                           const char* defaultValue, std::size_t size);
+std::string_view ProfileText(const TIniDocument* document, const char* section, const char* key,
+                             const char* defaultValue, std::size_t size);
 
 // The profile read of one key as GetPrivateProfileIntA answers it: an optional
 // sign and the decimal digits up to the first other byte, wrapping modulo 2^32;

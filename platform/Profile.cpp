@@ -33,6 +33,8 @@ constexpr std::uint64_t MaxCachedBytes = MaxFileRead;
 // Read runs open now, and the number of the outermost one (0: none yet).
 int openReadRuns = 0;
 unsigned currentRun = 0;
+// The file of the cache found last by its name within a run, tried first.
+std::size_t lastFound = 0;
 
 std::vector<TCachedFile>& Cache()
 {
@@ -40,8 +42,9 @@ std::vector<TCachedFile>& Cache()
     return cache;
 }
 
-// The parsed file, or null when it is missing or cannot be read.
-std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
+// The parsed file, or null when it is missing or cannot be read; it stays
+// alive until the next call.
+const TIniDocument* ParsedFile(const char* fileName)
 {
     if (fileName == nullptr)
     {
@@ -54,11 +57,18 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
     const unsigned run = openReadRuns > 0 ? currentRun : 0;
     if (run != 0)
     {
-        for (const TCachedFile& cached : cache)
+        const auto sameRun = [&](const TCachedFile& cached) {
+            return cached.Run == run && cached.CodePage == codePage &&
+                   std::strcmp(cached.Given.c_str(), fileName) == 0;
+        };
+        if (lastFound < cache.size() && sameRun(cache[lastFound]))
+            return cache[lastFound].Document.get();
+        for (std::size_t i = 0; i < cache.size(); ++i)
         {
-            if (cached.Run == run && cached.CodePage == codePage && cached.Given == fileName)
+            if (sameRun(cache[i]))
             {
-                return cached.Document;
+                lastFound = i;
+                return cache[i].Document.get();
             }
         }
     }
@@ -74,7 +84,7 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
             if (cached.Run == run && cached.CodePage == codePage && cached.Path == path->Bytes())
             {
                 cached.Given = fileName;
-                return cached.Document;
+                return cached.Document.get();
             }
         }
     }
@@ -90,7 +100,7 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
             cached.Given = fileName;
             cached.Path = path->Bytes();
             cached.Run = run;
-            return cached.Document;
+            return cached.Document.get();
         }
     }
 
@@ -119,7 +129,7 @@ std::shared_ptr<const TIniDocument> ParsedFile(const char* fileName)
         cache.erase(cache.begin());
     }
     cache.push_back(TCachedFile{fileName, path->Bytes(), readIdentity, run, codePage, document});
-    return document;
+    return document.get();
 }
 
 } // namespace
@@ -141,9 +151,10 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     {
         return 0;
     }
-    const std::shared_ptr<const TIniDocument> document = ParsedFile(fileName);
-    const std::string text = ProfileString(document.get(), section, key, defaultValue, size);
-    std::memcpy(buffer, text.data(), text.size());
+    const std::string_view text = ProfileText(ParsedFile(fileName), section, key, defaultValue, size);
+    // The default may lie in the buffer itself.
+    if (!text.empty())
+        std::memmove(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return static_cast<DWORD>(text.size());
 }
@@ -151,8 +162,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                            const char* fileName)
 {
-    const std::shared_ptr<const TIniDocument> document = ParsedFile(fileName);
-    return ProfileInt(document.get(), section, key, defaultValue);
+    return ProfileInt(ParsedFile(fileName), section, key, defaultValue);
 }
 
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,

@@ -49,13 +49,13 @@ void AppendCountryLine(AnsiString& text, std::string_view name, int code)
     text += IntToStr(code);
 }
 
-// The lines of a list file, fed in pieces as it is read.
+// The lines of a list file, fed in chunks as it is read.
 class TCountryListReader
 {
 public:
-    void Feed(std::string_view piece)
+    void Feed(std::string_view chunk)
     {
-        lines_.Feed(piece, [this](std::string_view line) { AddLine(line); });
+        lines_.Feed(chunk, [this](std::string_view line) { AddLine(line); });
     }
     TCountryMap Finish() &&
     {
@@ -131,7 +131,7 @@ bool TImporter::ReadCountryList(const AnsiString& path)
     if (!fsPath)
         return false;
     TCountryListReader reader;
-    if (ReadFileInPieces(*fsPath, [&](std::string_view piece) { reader.Feed(piece); }) !=
+    if (ReadFileInChunks(*fsPath, [&](std::string_view chunk) { reader.Feed(chunk); }) !=
         TReadStatus::Ok)
         return false;
     Countries = std::move(reader).Finish();
@@ -188,7 +188,7 @@ void TImporter::SaveCountryListInto(Tessivar::TDatabase& database)
     if (rc == 0)
     {
         TCountryListReader reader;
-        if (file.ReadChunks(MaxFileRead, [&](std::string_view piece) { reader.Feed(piece); }) != 0)
+        if (file.ReadChunks(MaxFileRead, [&](std::string_view chunk) { reader.Feed(chunk); }) != 0)
             return;
         TCountryMap ours = std::move(Countries);
         Countries = std::move(reader).Finish();

@@ -28,8 +28,11 @@ template <class TRecord, std::size_t N>
 void Exchange(int mode, const AnsiString& path, const char* section, TRecord& record,
               const TIntegerRow<TRecord> (&rows)[N])
 {
+    // Each entry is handed a fresh copy of the section's name, copied from
+    // one text of it rather than measured again.
+    const AnsiString name(section);
     for (const auto& row : rows)
-        IniReadWriteInteger(mode, path, section, row.Key, &(record.*row.Member));
+        IniReadWriteInteger(mode, path, name, row.Key, &(record.*row.Member));
 }
 
 } // namespace CatalogueRows

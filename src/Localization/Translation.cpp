@@ -7,6 +7,9 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
+#include <cstring>
+#include <utility>
+
 namespace
 {
 
@@ -21,26 +24,33 @@ AnsiString UpToNul(const AnsiString& text)
     return AnsiString(text.c_str());
 }
 
+// The names go to the profile functions as C strings, which end at their
+// first NUL, so a load of a thousand entries copies none of them.
+void ReadEntry(const char* file, const char* section, const char* key, AnsiString* value)
+{
+    char buffer[EntryBufferSize];
+    const DWORD length =
+        GetPrivateProfileStringA(section, key, MissingMark, buffer, EntryBufferSize, file);
+    // Kept texts stay whole: the UTF-8 form of a built-in may pass 255 bytes.
+    if (std::strcmp(buffer, MissingMark) != 0)
+        value->assign(buffer, length);
+}
+
 } // namespace
 
 bool IniReadWriteString(int mode, const AnsiString& file, AnsiString section, AnsiString key,
                         AnsiString* value)
 {
     if (mode != 0)
-        IniReadString(UpToNul(file), UpToNul(section), UpToNul(key), value);
+        ReadEntry(file.c_str(), section.c_str(), key.c_str(), value);
     else
-        IniWriteString(UpToNul(file), UpToNul(section), UpToNul(key), *value);
+        IniWriteString(file, std::move(section), std::move(key), *value);
     return true;
 }
 
 bool IniReadString(AnsiString file, AnsiString section, AnsiString key, AnsiString* value)
 {
-    char buffer[EntryBufferSize];
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), MissingMark, buffer, EntryBufferSize,
-                             file.c_str());
-    // Kept texts stay whole: the UTF-8 form of a built-in may pass 255 bytes.
-    if (AnsiString(buffer) != MissingMark)
-        *value = buffer;
+    ReadEntry(file.c_str(), section.c_str(), key.c_str(), value);
     return true;
 }
 

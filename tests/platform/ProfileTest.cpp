@@ -163,6 +163,73 @@ TEST_P(ProfileRead, ReadsTheCatalogueFixture)
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileRead, testing::ValuesIn(ReadCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Only letters fold: A and Z match a and z, the bytes 0x20 beside them ("@"
+// and "`", "[" and "{") do not, nor does a CP932 character whose second byte
+// is a capital letter match the one with the small letter. Names of up to
+// seventeen bytes, since names are compared eight bytes at a time. Each key
+// is the first of its section and is read twice: by the first read of the
+// section and again once the section's keys are indexed.
+TEST_F(Profile, OnlyLettersFoldInNames)
+{
+    const std::string file = "[Letters]\r\nAZaz=az\r\n"
+                             "[Eight]\r\nABCDEFGZ=eight\r\n"
+                             "[Long]\r\nABCDEFGHIJKLMNOPZ=seventeen\r\n"
+                             "[At]\r\n@Key=at\r\n"
+                             "[AtLong]\r\n@ABCDEFGH=at long\r\n"
+                             "[Bracket]\r\nx[Key=bracket\r\n"
+                             "[@Section]\r\nKey=at section\r\n"
+                             "[[Section]\r\nKey=bracket section\r\n"
+                             "[Kana]\r\n\x83\x41=trail A\r\n\x83\x61=trail a\r\n"
+                             "[KanaLong]\r\nabcdefg\x83\x41=long A\r\nabcdefg\x83\x61=long a\r\n"
+                             "[\x83\x41]\r\nKey=section A\r\n";
+    const struct
+    {
+        const char* Section;
+        const char* Key;
+        const char* Expected;
+        bool Cp932Only;
+    } cases[] = {
+        {"letters", "azaz", "az", false},
+        {"LETTERS", "AZAZ", "az", false},
+        {"eight", "abcdefgz", "eight", false},
+        {"long", "abcdefghijklmnopz", "seventeen", false},
+        {"At", "@KEY", "at", false},
+        {"At", "`key", "dflt", false},
+        {"AtLong", "@abcdefgh", "at long", false},
+        {"AtLong", "`abcdefgh", "dflt", false},
+        {"Bracket", "X[KEY", "bracket", false},
+        {"Bracket", "x{key", "dflt", false},
+        {"@SECTION", "Key", "at section", false},
+        {"`Section", "Key", "dflt", false},
+        {"[section", "Key", "bracket section", false},
+        {"{Section", "Key", "dflt", false},
+        {"Kana", "\x83\x41", "trail A", true},
+        {"Kana", "\x83\x61", "trail a", true},
+        {"KanaLong", "ABCDEFG\x83\x41", "long A", true},
+        {"KanaLong", "abcdefg\x83\x61", "long a", true},
+        {"\x83\x41", "Key", "section A", true},
+        {"\x83\x61", "Key", "dflt", true},
+    };
+    for (const TCodePage codePage : {TCodePage::Utf8, TCodePage::Cp932})
+    {
+        ScopedCodePage scoped(codePage);
+        TempDir dir;
+        WriteFile(dir / "lang.ini", file);
+        for (const auto& c : cases)
+        {
+            if (c.Cp932Only && codePage != TCodePage::Cp932)
+                continue;
+            SCOPED_TRACE(testing::PrintToString(std::string(c.Section)) + " " +
+                         testing::PrintToString(std::string(c.Key)) +
+                         (codePage == TCodePage::Cp932 ? " CP932" : " UTF-8"));
+            ClearProfileCache();
+            EXPECT_EQ(Read(c.Section, c.Key, dir / "lang.ini"), c.Expected);
+            EXPECT_EQ(Read(c.Section, c.Key, dir / "lang.ini"), c.Expected);
+            EXPECT_EQ(TMemIniFile(dir / "lang.ini").ReadString(c.Section, c.Key, "dflt"), c.Expected);
+        }
+    }
+}
+
 TEST_F(Profile, Utf8CharacterAcross255IsNotSplit)
 {
     ScopedCodePage utf8(TCodePage::Utf8);
