@@ -122,11 +122,6 @@ std::optional<FsPath> FolderOfFile(const AnsiString& composedFile)
     return FsPath(std::move(bytes));
 }
 
-std::chrono::milliseconds FolderLockWait() noexcept
-{
-    return lockWait;
-}
-
 TFolderLockWaitScope::TFolderLockWaitScope(std::chrono::milliseconds wait) noexcept
     : previous_(lockWait)
 {
