@@ -202,6 +202,5 @@ private:
 };
 
 // The folder part of a name, up to and including its last "/" (empty when
-// it has none), and the rest.
+// it has none).
 std::string FolderPart(const std::string& name);
-std::string LastPart(const std::string& name);

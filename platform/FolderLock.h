@@ -10,7 +10,6 @@
 #include "platform/Paths.h"
 
 #include <chrono>
-#include <optional>
 
 inline constexpr const char* FolderLockFileName = ".lock";
 
@@ -45,10 +44,6 @@ private:
     TFolderHandle folder_;
     TFileHandle lockFile_;
 };
-
-// The folder of a file named by a composed path: what precedes its last
-// separator, or "." when it has none. nullopt when the name does not convert.
-std::optional<FsPath> FolderOfFile(const AnsiString& composedFile);
 
 // Tests only: another bound on the wait for the scope.
 class TFolderLockWaitScope
