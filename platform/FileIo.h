@@ -34,7 +34,8 @@ struct TFileStat
     std::uint64_t Size = 0;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
-    unsigned Mode = 0; // the permission bits
+    std::int64_t ModifiedNs = 0; // since the epoch
+    unsigned Mode = 0;           // the permission bits
 };
 
 class IFileIo
