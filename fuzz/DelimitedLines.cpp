@@ -1,8 +1,8 @@
-// Round trips of the database line builders: fields quoted with CsvQuote and
-// joined by a "," line builder come back from the strict split, and the
-// comma-text join comes back from the non-strict split. The input is the list
-// of fields, separated by NUL bytes (a field never holds NUL).
-#include "MeteoData/Tessivar/DelimitedText.h"
+// Round trips of the database line builders: the country and the site of an
+// hourly index line, quoted where they need it, come back from the strict
+// split, and the comma-text join comes back from the non-strict split. The
+// input is the list of fields, separated by NUL bytes (a field never holds
+// NUL); they are taken in pairs as country and site.
 #include "MeteoData/Tessivar/Hourly.h"
 #include "platform/Classes.h"
 #include "platform/CodePage.h"
@@ -40,23 +40,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     SetSystemCodePage(TCodePage::Utf8);
     const std::vector<std::string> fields = Fields(data, size);
-    // One empty field joins to the empty text, which splits into no field.
-    if (fields.size() == 1 && fields[0].empty())
-        return 0;
 
-    // An empty first value makes the builder leave out the next delimiter.
-    if (!fields[0].empty())
+    for (std::size_t i = 0; i < fields.size(); i += 2)
     {
-        Utils::TDelimitedText line(',');
-        for (const std::string& field : fields)
-            line.Add(Meteo::Tessivar::CsvQuote(field));
+        const std::string& country = fields[i];
+        const std::string site = i + 1 < fields.size() ? fields[i + 1] : std::string();
+        Meteo::Tessivar::THourly record;
+        record.SetCountry(country);
+        record.SetSite(site);
         TStringList split;
         split.Delimiter = ',';
         split.QuoteChar = '"';
         split.StrictDelimiter = true;
-        split.SetDelimitedText(line.Str());
-        Expect(split.Items() == fields);
+        split.SetDelimitedText(record.IndexLine(1));
+        const std::vector<std::string> expected = {"1", "1", country, site, "0", "0", "0"};
+        Expect(split.Items() == expected);
     }
+
+    // One empty field joins to the empty text, which splits into no field.
+    if (fields.size() == 1 && fields[0].empty())
+        return 0;
 
     TStringList joined;
     for (const std::string& field : fields)

@@ -89,11 +89,6 @@ void TControl::SetBounds(int left, int top, int width, int height)
         FollowParentSize();
 }
 
-void TControl::SetBoundsFromLayout(int left, int top, int width, int height)
-{
-    ApplyBounds(left, top, width, height);
-}
-
 void TControl::ApplyBounds(int left, int top, int width, int height)
 {
     if (constraints_.MaxWidth > 0 && width > constraints_.MaxWidth)
@@ -208,14 +203,6 @@ void TControl::SetConstraints(const TSizeConstraints& constraints)
     constraints_ = constraints;
     Changed(TControlChange::Constraints);
     SetBounds(left_, top_, width_, height_);
-}
-
-void TControl::SetAlignment(TAlignment alignment)
-{
-    if (alignment == alignment_)
-        return;
-    alignment_ = alignment;
-    Changed(TControlChange::Alignment);
 }
 
 void TControl::SetWordWrap(bool wordWrap)

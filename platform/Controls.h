@@ -11,13 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-enum TAlignment
-{
-    taLeftJustify,
-    taRightJustify,
-    taCenter,
-};
-
 enum TAnchorKind : unsigned
 {
     akLeft = 0x1,
@@ -68,7 +61,6 @@ enum class TControlChange
     Font,
     WordWrap,
     Anchors,
-    Alignment,
     Parent,
     Style,
     // Lists, panels and cells of the controls that have them.
@@ -130,8 +122,6 @@ public:
     int Width() const noexcept { return width_; }
     int Height() const noexcept { return height_; }
     void SetBounds(int left, int top, int width, int height);
-    void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
-    void SetTop(int top) { SetBounds(left_, top, width_, height_); }
     void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
     void SetHeight(int height) { SetBounds(left_, top_, width_, height); }
 
@@ -158,8 +148,6 @@ public:
     void SetAlign(TAlign align);
     const TSizeConstraints& Constraints() const noexcept { return constraints_; }
     void SetConstraints(const TSizeConstraints& constraints);
-    TAlignment Alignment() const noexcept { return alignment_; }
-    void SetAlignment(TAlignment alignment);
 
     IControlObserver* Observer() const noexcept { return observer_; }
     void SetObserver(IControlObserver* observer) noexcept { observer_ = observer; }
@@ -170,8 +158,6 @@ public:
 protected:
     virtual AnsiString AdjustText(const AnsiString& text) const { return text; }
     virtual void TextChanged() {}
-    // Bounds from the parent's layout, which keep the base of the anchors.
-    void SetBoundsFromLayout(int left, int top, int width, int height);
     // Follows the parent's client size by the anchors or the alignment.
     void FollowParentSize();
 
@@ -221,7 +207,6 @@ private:
     TAlign align_ = alNone;
     TSizeConstraints constraints_;
     TAnchorBase anchorBase_;
-    TAlignment alignment_ = taLeftJustify;
     IControlObserver* observer_ = nullptr;
 };
 

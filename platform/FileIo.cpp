@@ -27,6 +27,8 @@ void Fill(const struct stat& st, TFileStat& out) noexcept
     out.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     out.Device = static_cast<std::uint64_t>(st.st_dev);
     out.Inode = static_cast<std::uint64_t>(st.st_ino);
+    out.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                     static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     out.Mode = static_cast<unsigned>(st.st_mode & 07777);
 }
 
@@ -459,10 +461,4 @@ std::string FolderPart(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-std::string LastPart(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
 }

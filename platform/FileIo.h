@@ -34,7 +34,8 @@ struct TFileStat
     std::uint64_t Size = 0;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
-    unsigned Mode = 0; // the permission bits
+    std::int64_t ModifiedNs = 0; // since the epoch
+    unsigned Mode = 0;           // the permission bits
 };
 
 class IFileIo
@@ -202,6 +203,5 @@ private:
 };
 
 // The folder part of a name, up to and including its last "/" (empty when
-// it has none), and the rest.
+// it has none).
 std::string FolderPart(const std::string& name);
-std::string LastPart(const std::string& name);

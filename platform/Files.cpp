@@ -2,12 +2,10 @@
 
 #include "platform/FileIo.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <new>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -280,85 +278,45 @@ bool WriteInPlace(int folder, const FsPath& name, const std::string& content)
     return true;
 }
 
-TFileIdentity IdentityOf(const struct stat& st) noexcept
+TFileIdentity IdentityOf(const TFileStat& stat) noexcept
 {
     TFileIdentity identity;
-    identity.Device = static_cast<std::uint64_t>(st.st_dev);
-    identity.Inode = static_cast<std::uint64_t>(st.st_ino);
-    identity.Size = static_cast<std::uint64_t>(st.st_size);
-    identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
-                          static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    identity.Device = stat.Device;
+    identity.Inode = stat.Inode;
+    identity.Size = stat.Size;
+    identity.ModifiedNs = stat.ModifiedNs;
     return identity;
 }
 
-class TDescriptor
+// The file opened for reading into file, a regular file within the limit, or
+// why it cannot be. Through FileIo(), whose open does not wait for the writer
+// of a FIFO.
+TReadStatus OpenForReading(const FsPath& path, TFileHandle& file, TFileStat& stat,
+                           std::size_t limit)
 {
-public:
-    explicit TDescriptor(int fd) noexcept : fd_(fd) {}
-    ~TDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-
-    int Get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
-// What an opened file must be to be read: a regular file within the limit.
-TReadStatus CheckOpened(int fd, struct stat& st, std::size_t limit) noexcept
-{
-    if (::fstat(fd, &st) != 0)
-        return TReadStatus::Unreadable;
-    if (!S_ISREG(st.st_mode))
+    if (path.Empty())
+        return TReadStatus::NotFound;
+    const int rc = file.Open(path, TOpenMode::Read, &stat);
+    if (rc == -ENOENT || rc == -ENOTDIR)
+        return TReadStatus::NotFound;
+    // What the handle answers for a folder and for anything else not regular.
+    if (rc == -EISDIR || rc == -EINVAL)
         return TReadStatus::NotRegular;
-    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)
-        return TReadStatus::TooLarge;
-    return TReadStatus::Ok;
+    if (rc != 0)
+    {
+        TFileStat named;
+        return FileIo().StatAt(CurrentFolder, path, named, true) == 0 && !named.Regular
+                   ? TReadStatus::NotRegular
+                   : TReadStatus::Unreadable;
+    }
+    return stat.Size > limit ? TReadStatus::TooLarge : TReadStatus::Ok;
 }
 
-TReadStatus ReadOpened(int fd, std::string& out, TFileIdentity* identity, std::size_t limit)
+TReadStatus ReadStatusOf(int rc) noexcept
 {
-    struct stat st;
-    if (const TReadStatus status = CheckOpened(fd, st, limit); status != TReadStatus::Ok)
-        return status;
-
-    // One byte beyond the limit tells a file that grew past it while being
-    // read; one byte beyond the size lets the end show without a new buffer.
-    const std::size_t cap = limit == SIZE_MAX ? limit : limit + 1;
-    std::string content;
-    content.resize(std::min<std::size_t>(cap, static_cast<std::size_t>(st.st_size) + 1));
-    std::size_t used = 0;
-    while (true)
-    {
-        if (used == content.size())
-        {
-            if (content.size() > limit)
-                return TReadStatus::TooLarge;
-            content.resize(std::min<std::size_t>(cap, content.size() + 65536));
-        }
-        const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return TReadStatus::Unreadable;
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    if (used > limit)
-        return TReadStatus::TooLarge;
-    content.resize(used);
-    out = std::move(content);
-    if (identity != nullptr)
-        *identity = IdentityOf(st);
-    return TReadStatus::Ok;
+    if (rc == 0)
+        return TReadStatus::Ok;
+    return rc == -EFBIG ? TReadStatus::TooLarge : TReadStatus::Unreadable;
 }
 
 } // namespace
@@ -492,44 +450,34 @@ AnsiString DocumentsFolder() noexcept
 
 std::optional<TFileIdentity> StatFile(const FsPath& path) noexcept
 {
-    struct stat st;
-    if (!StatPath(path, st))
+    TFileStat stat;
+    if (path.Empty() || FileIo().StatAt(CurrentFolder, path, stat, true) != 0)
         return std::nullopt;
-    return IdentityOf(st);
-}
-
-// The file opened for reading into fd, or why it cannot be.
-TReadStatus OpenForReading(const FsPath& path, int& fd) noexcept
-{
-    fd = -1;
-    if (path.Empty())
-        return TReadStatus::NotFound;
-    // O_NONBLOCK so that opening a FIFO does not wait for a writer.
-    fd = ::open(path.CStr(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-    {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return TReadStatus::NotFound;
-        struct stat st;
-        if (::stat(path.CStr(), &st) == 0 && !S_ISREG(st.st_mode))
-            return TReadStatus::NotRegular;
-        return TReadStatus::Unreadable;
-    }
-    return TReadStatus::Ok;
+    return IdentityOf(stat);
 }
 
 TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity,
                           std::size_t limit) noexcept
 {
     out.clear();
-    int raw = -1;
-    if (const TReadStatus status = OpenForReading(path, raw); status != TReadStatus::Ok)
-        return status;
-    TDescriptor fd(raw);
     try
     {
-        return ReadOpened(fd.Get(), out, identity, limit);
+        TFileHandle file;
+        TFileStat stat;
+        if (const TReadStatus status = OpenForReading(path, file, stat, limit);
+            status != TReadStatus::Ok)
+            return status;
+        // Room for what the file holds now; one that grows takes more.
+        std::string content;
+        content.reserve(static_cast<std::size_t>(stat.Size));
+        const TReadStatus status = ReadStatusOf(
+            file.ReadChunks(limit, [&content](std::string_view chunk) { content.append(chunk); }));
+        if (status != TReadStatus::Ok)
+            return status;
+        out = std::move(content);
+        if (identity != nullptr)
+            *identity = IdentityOf(stat);
+        return TReadStatus::Ok;
     }
     catch (const std::bad_alloc&)
     {
@@ -542,31 +490,12 @@ TReadStatus ReadFileInChunks(const FsPath& path,
                              const std::function<void(std::string_view chunk)>& chunk,
                              std::size_t limit)
 {
-    int raw = -1;
-    if (const TReadStatus status = OpenForReading(path, raw); status != TReadStatus::Ok)
+    TFileHandle file;
+    TFileStat stat;
+    if (const TReadStatus status = OpenForReading(path, file, stat, limit);
+        status != TReadStatus::Ok)
         return status;
-    TDescriptor fd(raw);
-    struct stat st;
-    if (const TReadStatus status = CheckOpened(fd.Get(), st, limit); status != TReadStatus::Ok)
-        return status;
-    std::string buffer(65536, '\0');
-    std::size_t total = 0;
-    while (true)
-    {
-        const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return TReadStatus::Unreadable;
-        }
-        if (n == 0)
-            return TReadStatus::Ok;
-        total += static_cast<std::size_t>(n);
-        if (total > limit)
-            return TReadStatus::TooLarge;
-        chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-    }
+    return ReadStatusOf(file.ReadChunks(limit, chunk));
 }
 
 bool ReplaceFile(const FsPath& path, const std::string& content) noexcept

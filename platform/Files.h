@@ -59,6 +59,7 @@ struct TFileIdentity
     std::int64_t ModifiedNs = 0;
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
+// Of what the path names now (symbolic links followed), through FileIo().
 std::optional<TFileIdentity> StatFile(const FsPath& path) noexcept;
 
 enum class TReadStatus
@@ -72,10 +73,10 @@ enum class TReadStatus
 
 inline constexpr std::size_t MaxFileRead = std::size_t{64} << 20;
 
-// Reads a whole regular file. Anything but Ok leaves out empty. identity, when
-// given, receives the identity of the file that was read (from the opened
-// descriptor, before reading). A file that grows past the limit while it is
-// read is TooLarge.
+// Reads a whole regular file through FileIo(). Anything but Ok leaves out
+// empty. identity, when given, receives the identity of the file that was
+// read (from the opened descriptor, before reading). A file that grows past
+// the limit while it is read is TooLarge.
 TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* identity = nullptr,
                           std::size_t limit = MaxFileRead) noexcept;
 

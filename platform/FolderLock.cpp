@@ -1,7 +1,5 @@
 #include "platform/FolderLock.h"
 
-#include "platform/Files.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <thread>
@@ -106,25 +104,6 @@ int TFolderLock::Acquire(const FsPath& folder)
 int TFolderLock::Sync()
 {
     return folder_.Sync();
-}
-
-std::optional<FsPath> FolderOfFile(const AnsiString& composedFile)
-{
-    const AnsiString folder = ExtractFilePath(composedFile);
-    if (folder.empty())
-        return FsPath(".");
-    std::optional<FsPath> path = NativePath(folder);
-    if (!path)
-        return std::nullopt;
-    std::string bytes = path->Bytes();
-    while (bytes.size() > 1 && bytes.back() == '/')
-        bytes.pop_back();
-    return FsPath(std::move(bytes));
-}
-
-std::chrono::milliseconds FolderLockWait() noexcept
-{
-    return lockWait;
 }
 
 TFolderLockWaitScope::TFolderLockWaitScope(std::chrono::milliseconds wait) noexcept

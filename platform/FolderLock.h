@@ -10,7 +10,6 @@
 #include "platform/Paths.h"
 
 #include <chrono>
-#include <optional>
 
 inline constexpr const char* FolderLockFileName = ".lock";
 
@@ -23,11 +22,12 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Opens the folder and waits for its lock, at most FolderLockWait(). A
-    // folder whose name another folder took while this waited is let go for
-    // the one the name now gives. 0, -ETIMEDOUT while another held it all
-    // along, or another negative errno (no such folder, or a file system
-    // that can lock neither the folder nor a file in it).
+    // Opens the folder and waits for its lock, five seconds at most (or the
+    // bound of a TFolderLockWaitScope). A folder whose name another folder
+    // took while this waited is let go for the one the name now gives. 0,
+    // -ETIMEDOUT while another held it all along, or another negative errno
+    // (no such folder, or a file system that can lock neither the folder nor
+    // a file in it).
     int Acquire(const FsPath& folder);
     // The locked folder, for names relative to it; -1 before Acquire.
     int Fd() const noexcept { return folder_.Fd(); }
@@ -45,14 +45,7 @@ private:
     TFileHandle lockFile_;
 };
 
-// The folder of a file named by a composed path: what precedes its last
-// separator, or "." when it has none. nullopt when the name does not convert.
-std::optional<FsPath> FolderOfFile(const AnsiString& composedFile);
-
-// How long a save waits for the lock: a few seconds.
-std::chrono::milliseconds FolderLockWait() noexcept;
-
-// Tests only: another bound for the scope.
+// Tests only: another bound on the wait for the scope.
 class TFolderLockWaitScope
 {
 public:

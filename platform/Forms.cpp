@@ -268,8 +268,6 @@ void TApplication::Initialize()
 
 AnsiString TApplication::Title() const
 {
-    if (!title_.empty())
-        return title_;
     static const AnsiString programTitle = ProgramTitle();
     return programTitle;
 }

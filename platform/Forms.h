@@ -101,9 +101,8 @@ public:
     // Each window has its own task-bar button: always so with our backends.
     bool MainFormOnTaskBar = false;
 
-    // The program's file name without folder and extension, until set.
+    // The program's file name without folder and extension.
     AnsiString Title() const;
-    void SetTitle(const AnsiString& title) { title_ = title; }
 
     // The first form created becomes the main form. The reference is set as
     // soon as the form exists.
@@ -138,7 +137,6 @@ private:
     friend class TCustomForm;
 
     TCustomForm* mainForm_ = nullptr;
-    AnsiString title_;
     AnsiString hint_;
     bool terminated_ = false;
 };

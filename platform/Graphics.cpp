@@ -41,11 +41,6 @@ ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer) noexcept
     return previous;
 }
 
-ITextMeasurer* TextMeasurer() noexcept
-{
-    return installedMeasurer;
-}
-
 TCanvas::TCanvas()
 {
     if (installedMeasurer != nullptr)

@@ -64,7 +64,6 @@ public:
 // The measurer in use (null: none). Returns the previous one; the caller keeps
 // ownership and uninstalls it before destroying it.
 ITextMeasurer* SetTextMeasurer(ITextMeasurer* measurer) noexcept;
-ITextMeasurer* TextMeasurer() noexcept;
 
 // A canvas on a context of the application window, taken when the canvas is
 // created and released when it is destroyed.

@@ -176,8 +176,7 @@ void TCustomLabel::AdjustBounds()
     }
     // Anchored to the right only, it grows to the left as a right-justified
     // label does.
-    const bool keepsRight =
-        Alignment() == taRightJustify || (Anchors() & (akLeft | akRight)) == akRight;
+    const bool keepsRight = (Anchors() & (akLeft | akRight)) == akRight;
     const int left = keepsRight ? Left() + Width() - size.cx : Left();
     SetBounds(left, Top(), size.cx, size.cy);
 }

@@ -40,8 +40,8 @@ public:
     bool AutoSize() const noexcept { return autoSize_; }
     void SetAutoSize(bool autoSize);
     // Width and height of the text's lines (an empty text measures as one
-    // blank); a right-justified label, or one anchored to the right and not
-    // the left, keeps its right edge. A wrapping label keeps its bounds.
+    // blank); a label anchored to the right and not the left keeps its right
+    // edge. A wrapping label keeps its bounds.
     void AdjustBounds();
 
 protected:

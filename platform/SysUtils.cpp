@@ -179,3 +179,20 @@ AnsiString Trim(const AnsiString& text)
         --end;
     return text.substr(first, end - first);
 }
+
+AnsiString AnsiQuotedStr(const AnsiString& text, char quote)
+{
+    AnsiString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += quote;
+    for (std::size_t pos = 0; pos < text.size();)
+    {
+        const std::size_t length = CharLengthAt(text, pos);
+        if (length == 1 && text[pos] == quote)
+            quoted += quote;
+        quoted.append(text, pos, length);
+        pos += length;
+    }
+    quoted += quote;
+    return quoted;
+}

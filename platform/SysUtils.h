@@ -112,6 +112,10 @@ AnsiString Trim(const AnsiString& text);
 AnsiString TrimLeft(const AnsiString& text);
 AnsiString TrimRight(const AnsiString& text);
 
+// The text between two quote characters, each quote character in it doubled;
+// a trail byte of the code page that has the quote's value is not one.
+AnsiString AnsiQuotedStr(const AnsiString& text, char quote);
+
 // ------------------------------------------------------- message formatting
 
 // One argument of Format.

@@ -1,7 +1,6 @@
 #include "Importer.h"
 
 #include "MeteoData/Tessivar/Database.h"
-#include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "platform/Classes.h"
 #include "platform/FileIo.h"
@@ -42,7 +41,7 @@ bool ComposedFileExists(const AnsiString& path)
 void AppendCountryLine(AnsiString& text, std::string_view name, int code)
 {
     if (name.find(',') != std::string_view::npos || (!name.empty() && name.front() == '"'))
-        text += Tessivar::Enclose(Tessivar::EscapeQuotes(AnsiString(name)));
+        text += AnsiQuotedStr(AnsiString(name), '"');
     else
         text += name;
     text += ',';

@@ -52,23 +52,8 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
 
 Qt::Alignment EditAlignment(const TWinControl& control)
 {
-    const bool right = (control.WindowStyle() & ES_RIGHT) != 0 ||
-                       control.Alignment() == taRightJustify;
+    const bool right = (control.WindowStyle() & ES_RIGHT) != 0;
     return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
-Qt::Alignment LabelAlignment(const TControl& control)
-{
-    switch (control.Alignment())
-    {
-    case taRightJustify:
-        return Qt::AlignRight | Qt::AlignTop;
-    case taCenter:
-        return Qt::AlignHCenter | Qt::AlignTop;
-    case taLeftJustify:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignTop;
 }
 
 // What a push button's text needs: Qt's size hint without the least width
@@ -354,8 +339,8 @@ void TQtFormMirror::ApplyAll(TControl& control, QWidget* widget)
     for (TControlChange change :
          {TControlChange::Font, TControlChange::Style, TControlChange::Input,
           TControlChange::Content, TControlChange::Selection, TControlChange::Text,
-          TControlChange::Enabled, TControlChange::WordWrap, TControlChange::Alignment,
-          TControlChange::Constraints, TControlChange::Bounds})
+          TControlChange::Enabled, TControlChange::WordWrap, TControlChange::Constraints,
+          TControlChange::Bounds})
         Apply(control, widget, change);
     if (&control != form_)
         widget->setVisible(control.Visible());
@@ -410,11 +395,10 @@ void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange cha
             widget->setFont(QFont());
         break;
     case TControlChange::WordWrap:
-    case TControlChange::Alignment:
     case TControlChange::Style:
         if (auto* label = qobject_cast<QLabel*>(widget))
         {
-            label->setAlignment(LabelAlignment(control));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setWordWrap(static_cast<TCustomLabel&>(control).WordWrap());
         }
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))

@@ -181,8 +181,13 @@ TEST(CountryListRead, AFileThatCannotBeReadLeavesTheMapAlone)
     WriteFile(dir / "plain", "x");
     MakeDirs(dir / "folder.dat");
     WriteUnreadable(dir / "huge.dat");
-    for (const std::string& path :
-         {dir / "missing.dat", dir / "plain/CountryList.dat", dir / "folder.dat", dir / "huge.dat"})
+    // A list that the disk fails to read.
+    WriteFile(dir / "failing.dat", "FRANCE,33\r\n");
+    testing_support::TFaultyFileIo io;
+    io.FailRead = "failing.dat";
+    TFileIoScope scope(io);
+    for (const std::string& path : {dir / "missing.dat", dir / "plain/CountryList.dat",
+                                    dir / "folder.dat", dir / "huge.dat", dir / "failing.dat"})
     {
         SCOPED_TRACE(path);
         TImporter importer;

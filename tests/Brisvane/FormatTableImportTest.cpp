@@ -3,6 +3,7 @@
 #include "ImporterTestSupport.h"
 #include "fixtures/ReaderFixtures.h"
 #include "platform/SysUtils.h"
+#include "support/FaultyFileIo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 using importer_test::TUserFolders;
 using Meteo::Import::TImporter;
+using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -72,6 +74,38 @@ TEST(FormatTableImport, ReducesTheHourlyMeteonormExportToMonths)
     EXPECT_FALSE(importer.ReadHeader(1, path));
     EXPECT_FALSE(importer.Import(1, path));
     EXPECT_EQ(ReadFile(folders.Meteo() + "/Temperature_USER.CSV"), temperature);
+}
+
+// Every reader reads its file through the file I/O of the class library, so
+// that a disk that fails the read fails the header and the import alike.
+TEST(FormatTableImport, AReadThatTheDiskFailsReadsNoHeaderAndSavesNothing)
+{
+    const struct
+    {
+        Meteo::FormatType Type;
+        std::string File;
+    } cases[] = {
+        {0, reader_test::MeteonormHourlyYear()},
+        {2, reader_test::SolarGisYear(8760)},
+        {3, reader_test::NsrdbYear(8760)},
+    };
+    TUserFolders folders;
+    TDecimalSeparatorScope point('.');
+    const std::string path = folders.Root() + "/weather file";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Type);
+        WriteFile(path, c.File);
+        TImporter importer;
+        ASSERT_TRUE(importer.ReadHeader(c.Type, path));
+        testing_support::TFaultyFileIo io;
+        io.FailRead = "weather file";
+        TFileIoScope scope(io);
+        EXPECT_FALSE(importer.ReadHeader(c.Type, path));
+        EXPECT_FALSE(importer.Import(c.Type, path));
+    }
+    EXPECT_FALSE(Exists(folders.Meteo() + "/Vodiv_USER_Hourly.CSV"));
+    EXPECT_FALSE(Exists(folders.Meteo() + "/Temperature_USER.CSV"));
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(HourlySave, FirstSiteOfAnEmptyFolderIsNumberOne)
     ASSERT_TRUE(record.Save(Folder()));
 
     const std::string data = ReadFile(Data(1));
-    EXPECT_EQ(CountLinesIn(data), 8760);
+    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 8760);
     const std::string head = "0.512,0.3,0.125,12.3,2.1,0\r\n0.512,0.3,0.125,12.3,2.1,1\r\n";
     const std::string tail = "\r\n0.512,0.3,0.125,12.3,2.1,8759\r\n";
     EXPECT_TRUE(data.starts_with(head));
@@ -124,6 +124,39 @@ TEST_F(HourlySave, WritesNumbersWithAPointWhateverTheUserSeparator)
               "1,3,New York,\"Osaka, \"\"Kita\"\"\",-33.8688,-1e-05,1.23457e+06\r\n");
 }
 
+TEST(HourlyIndexLine, QuotesCountryAndSiteOnlyForACommaOrAQuote)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Quoted;
+    } cases[] = {
+        {"", ""},
+        {"\"", "\"\"\"\""},
+        {"a,b", "\"a,b\""},
+        {"   ", "   "},
+        {"New York", "New York"},
+        {" \t\r\n", " \t\r\n"},
+        {"Osaka, Kita", "\"Osaka, Kita\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a\"b\"", "\"a\"\"b\"\"\""},
+        // Each quote doubled once: what a doubling inserts is not looked at again.
+        {"\"\"", "\"\"\"\"\"\""},
+        // Shift-JIS for Tokyo: no trail byte is a comma or a quote.
+        {"\x93\x8c\x8b\x9e", "\x93\x8c\x8b\x9e"},
+    };
+    for (const auto& c : cases)
+    {
+        THourly record;
+        SetTokyo(record);
+        record.SetCountry(c.Text);
+        record.SetSite(c.Text);
+        const std::string quoted = c.Quoted;
+        EXPECT_EQ(record.IndexLine(3), "3,5," + quoted + "," + quoted + ",35.6895,139.692,40")
+            << c.Text;
+    }
+}
+
 TEST_F(HourlySave, EmptyRecordStillGetsItsIndexLine)
 {
     SetTokyo(record);
@@ -136,32 +169,36 @@ TEST_F(HourlySave, NumberIsTheIndexLineCountPlusOne)
 {
     const struct
     {
-        const char* Index;
+        const char* Index; // null: no index yet
         int Number;
         const char* Break; // what goes between the old index and the new line
     } cases[] = {
+        {nullptr, 1, ""},
         {"", 1, ""},
+        {"\r\n", 2, ""},
         {"1,a\r\n2,b\r\n3,c\r\n4,d\r\n", 5, ""},
         {"1,a\r\n2,b\r\n3,c\r\n4,d", 5, "\r\n"},
         {"1,a\n2,b\n", 3, ""},
+        {"1,a\n2,b", 3, "\r\n"},
         // An empty line is a line: the number follows the line count.
         {"1,a\r\n\r\n", 3, ""},
         {"1,a\r", 2, "\r\n"},
     };
     for (const auto& c : cases)
     {
+        const std::string before = c.Index != nullptr ? c.Index : "";
         TempDir folder;
-        WriteFile(folder / "Vodiv_USER_Hourly.CSV", c.Index);
+        if (c.Index != nullptr)
+            WriteFile(folder / "Vodiv_USER_Hourly.CSV", c.Index);
         THourly site;
         SetTokyo(site);
         site.Add(Value(1, 2, 3, 4, 5, 6));
-        ASSERT_TRUE(site.Save(folder.Path() + "/")) << c.Index;
+        ASSERT_TRUE(site.Save(folder.Path() + "/")) << before;
         EXPECT_EQ(ReadFile(folder / "Vodiv_USER_Hourly.CSV"),
-                  c.Index + std::string(c.Break) + std::to_string(c.Number) + TokyoTail)
-            << c.Index;
+                  before + c.Break + std::to_string(c.Number) + TokyoTail)
+            << before;
         EXPECT_EQ(ReadFile(folder / ("Hourly/" + std::to_string(c.Number) + ".CSV")),
                   "1,2,3,4,5,6\r\n");
-        EXPECT_EQ(CountLines(folder / "Vodiv_USER_Hourly.CSV"), c.Number);
     }
 }
 

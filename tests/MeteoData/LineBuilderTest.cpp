@@ -1,5 +1,4 @@
 #include "MeteoData/Tessivar/DelimitedText.h"
-#include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/HourlyValue.h"
 
 #include "support/TempDir.h"
@@ -7,8 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace Meteo::Tessivar;
-using testing_support::TempDir;
-using testing_support::WriteFile;
 
 namespace
 {
@@ -67,61 +64,6 @@ TEST(HourlyValue, ToStringJoinsTheSixValues)
     value.SetValue5(2.1);
     value.SetValue6(65.0);
     EXPECT_EQ(value.ToString(), "0.512,0.3,0.125,12.3,2.1,65");
-}
-
-TEST(CsvQuote, QuotesOnlyForACommaOrAQuote)
-{
-    const struct
-    {
-        const char* Text;
-        const char* Quoted;
-    } cases[] = {
-        {"", ""},
-        {"\"", "\"\"\"\""},
-        {"a,b", "\"a,b\""},
-        {"   ", "   "},
-        {"New York", "New York"},
-        {" \t\r\n", " \t\r\n"},
-        {"Osaka, Kita", "\"Osaka, Kita\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        // Shift-JIS for Tokyo: no trail byte is a comma or a quote.
-        {"\x93\x8c\x8b\x9e", "\x93\x8c\x8b\x9e"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CsvQuote(c.Text), c.Quoted) << c.Text;
-}
-
-TEST(CsvQuote, HelpersDoNotRescanWhatTheyInserted)
-{
-    EXPECT_EQ(ReplaceAll("a\"b\"", "\"", "\"\""), "a\"\"b\"\"");
-    EXPECT_EQ(ReplaceAll("xx", "x", "xx"), "xxxx");
-    EXPECT_EQ(ReplaceAll("abc", "", "z"), "abc");
-    EXPECT_EQ(EscapeQuotes("\"\""), "\"\"\"\"");
-    EXPECT_EQ(Enclose(""), "\"\"");
-}
-
-TEST(CountLines, CountsBreaksAndAnUnendedLastLine)
-{
-    TempDir dir;
-    EXPECT_EQ(CountLines(dir / "missing.CSV"), 0);
-    EXPECT_EQ(CountLines(dir.Path()), 0); // a folder cannot be read as lines
-    const struct
-    {
-        const char* Text;
-        int Lines;
-    } cases[] = {
-        {"", 0},
-        {"\r\n", 1},
-        {"a\r\nb\r\nc\r\n", 3},
-        {"a\r\nb\r\nc", 3},
-        {"a\r\n\r\n", 2},
-        {"a\nb", 2},
-    };
-    for (const auto& c : cases)
-    {
-        WriteFile(dir / "index.CSV", c.Text);
-        EXPECT_EQ(CountLines(dir / "index.CSV"), c.Lines) << c.Text;
-    }
 }
 
 } // namespace

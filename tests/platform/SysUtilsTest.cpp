@@ -1,5 +1,6 @@
-// Decimal separator state, integers and trimming.
+// Decimal separator state, integers, trimming and quoting.
 #include "platform/SysUtils.h"
+#include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -163,5 +164,25 @@ TEST(Trim, DropsBytesUpToBlankOnly)
         EXPECT_EQ(TrimLeft(c.text), c.left);
         EXPECT_EQ(TrimRight(c.text), c.right);
     }
+}
+
+TEST(AnsiQuotedStr, DoublesTheQuoteCharactersOnly)
+{
+    // CP932 for "table" ends in a trail byte of the backslash's value.
+    testing_support::ScopedCodePage japanese(TCodePage::Cp932);
+    struct
+    {
+        std::string text;
+        char quote;
+        std::string quoted;
+    } const cases[] = {
+        {"", '"', "\"\""},
+        {"\"", '"', "\"\"\"\""},
+        {"KOREA, \"SOUTH\"", '"', "\"KOREA, \"\"SOUTH\"\"\""},
+        {"it's", '\'', "'it''s'"},
+        {"\x95\x5c\\", '\\', "\\\x95\x5c\\\\\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnsiQuotedStr(c.text, c.quote), c.quoted) << c.text;
 }
 } // namespace

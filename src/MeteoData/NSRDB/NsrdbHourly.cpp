@@ -1,6 +1,6 @@
 #include "MeteoData/NSRDB/NsrdbHourly.h"
 
-#include "MeteoData/HourlyLines.h"
+#include "MeteoData/HourlyReaders/HourlyLines.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 #include "MeteoData/WeatherFile.h"
 

@@ -1,8 +1,8 @@
 #include "MeteoData/SolarGis/TmyHourly.h"
 
-#include "MeteoData/HourlyLines.h"
-#include "MeteoData/TextFunctions.h"
+#include "MeteoData/HourlyReaders/HourlyLines.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
+#include "MeteoData/TextFunctions.h"
 #include "MeteoData/WeatherFile.h"
 
 #include <stdexcept>

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Meteo::Tessivar
 {
@@ -120,6 +120,42 @@ private:
     TState state_ = TState::Blanks;
     bool found_ = false;
 };
+
+// The search resumes behind each replacement, so that a replacement that
+// holds the search text ends.
+AnsiString ReplaceAll(const AnsiString& text, const AnsiString& search,
+                      const AnsiString& replacement)
+{
+    AnsiString result = text;
+    if (search.empty())
+        return result;
+    std::size_t position = 0;
+    while ((position = result.find(search, position)) != AnsiString::npos)
+    {
+        result.replace(position, search.size(), replacement);
+        position += replacement.size();
+    }
+    return result;
+}
+
+AnsiString EscapeQuotes(const AnsiString& text)
+{
+    return ReplaceAll(text, "\"", "\"\"");
+}
+
+AnsiString Enclose(const AnsiString& text)
+{
+    return "\"" + text + "\"";
+}
+
+// Quoted, with inner quotes doubled, only when the text holds a comma or a
+// double quote; neither is ever a CP932 trail byte, so bytes can be tested.
+AnsiString CsvQuote(const AnsiString& text)
+{
+    if (text.find_first_of(",\"") == AnsiString::npos)
+        return text;
+    return Enclose(EscapeQuotes(text));
+}
 
 constexpr const char* IndexName = "Vodiv_USER_Hourly.CSV";
 constexpr const char* DataFolderName = "Hourly";
@@ -281,58 +317,6 @@ private:
 };
 
 } // namespace
-
-int CountLinesIn(std::string_view text) noexcept
-{
-    TLineCount count;
-    count.Add(text);
-    return count.Lines();
-}
-
-int CountLines(const AnsiString& path)
-{
-    const std::optional<FsPath> fsPath = NativePath(path);
-    if (!fsPath)
-        return 0;
-    TFileHandle file;
-    TLineCount count;
-    if (file.Open(*fsPath, TOpenMode::Read) != 0 ||
-        file.ReadChunks(MaxFileRead, [&count](std::string_view chunk) { count.Add(chunk); }) != 0)
-        return 0;
-    return count.Lines();
-}
-
-AnsiString ReplaceAll(const AnsiString& text, const AnsiString& search,
-                      const AnsiString& replacement)
-{
-    AnsiString result = text;
-    if (search.empty())
-        return result;
-    std::size_t position = 0;
-    while ((position = result.find(search, position)) != AnsiString::npos)
-    {
-        result.replace(position, search.size(), replacement);
-        position += replacement.size();
-    }
-    return result;
-}
-
-AnsiString EscapeQuotes(const AnsiString& text)
-{
-    return ReplaceAll(text, "\"", "\"\"");
-}
-
-AnsiString Enclose(const AnsiString& text)
-{
-    return "\"" + text + "\"";
-}
-
-AnsiString CsvQuote(const AnsiString& text)
-{
-    if (text.find_first_of(",\"") == AnsiString::npos)
-        return text;
-    return Enclose(EscapeQuotes(text));
-}
 
 AnsiString THourly::IndexLine(int n) const
 {

@@ -5,32 +5,11 @@
 #include "MeteoData/Tessivar/TessiFormat.h"
 
 #include <cstddef>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Meteo::Tessivar
 {
-
-// Text tools of the hourly files; the importer quotes the country list with
-// them as well.
-
-// Lines of the file at path (a composed path): every line break counts, and a
-// last line without one when it holds anything. 0 when it cannot be read.
-int CountLines(const AnsiString& path);
-// The same rule on text already read.
-int CountLinesIn(std::string_view text) noexcept;
-
-// search must not be empty; the search resumes behind each replacement.
-AnsiString ReplaceAll(const AnsiString& text, const AnsiString& search,
-                      const AnsiString& replacement);
-// Every double quote doubled.
-AnsiString EscapeQuotes(const AnsiString& text);
-// Between two double quotes.
-AnsiString Enclose(const AnsiString& text);
-// Quoted, with inner quotes doubled, only when the text holds a comma or a
-// double quote; neither is ever a CP932 trail byte, so bytes can be tested.
-AnsiString CsvQuote(const AnsiString& text);
 
 class THourly : public TTessiFormat
 {

@@ -1,7 +1,7 @@
-#include "MeteoData/HourlyLines.h"
+#include "MeteoData/HourlyReaders/HourlyLines.h"
 
-#include "MeteoData/TextFunctions.h"
 #include "MeteoData/Tessivar/Hourly.h"
+#include "MeteoData/TextFunctions.h"
 
 #include <string_view>
 
