@@ -40,7 +40,7 @@ bool TTextLines::Next(std::string_view& line) noexcept
     return true;
 }
 
-void TPieceLines::Feed(std::string_view chunk,
+void TChunkLines::Feed(std::string_view chunk,
                        const std::function<void(std::string_view line)>& line)
 {
     std::size_t pos = 0;
@@ -74,7 +74,7 @@ void TPieceLines::Feed(std::string_view chunk,
     }
 }
 
-void TPieceLines::Finish(const std::function<void(std::string_view line)>& line)
+void TChunkLines::Finish(const std::function<void(std::string_view line)>& line)
 {
     if (!pending_.empty())
         line(pending_);

@@ -2,7 +2,7 @@
 // The one rule by which texts are cut into lines: a line ends at CR LF, at LF
 // or at a lone CR, and a line end after the last line adds no line. The
 // string lists, the weather readers and the INI documents cut by CutLineAt:
-// TTextLines over a text held whole, TPieceLines over a text that comes in
+// TTextLines over a text held whole, TChunkLines over a text that comes in
 // chunks (a file read a part at a time), which gives the same lines wherever
 // the text is cut.
 #include <cstddef>
@@ -48,7 +48,7 @@ private:
 // The same lines of a text that comes in chunks: each line is handed to line
 // as soon as its end has come, and the last one, without a line end, by
 // Finish. A line lives until the next call.
-class TPieceLines
+class TChunkLines
 {
 public:
     void Feed(std::string_view chunk, const std::function<void(std::string_view line)>& line);

@@ -224,9 +224,9 @@ TEST(StringList, TextCutsAtEveryLineEnd)
     EXPECT_EQ(list.Text(), "x\r\ny\r\n");
 }
 
-// A text that comes in pieces has the lines of the whole text, wherever it
+// A text that comes in chunks has the lines of the whole text, wherever it
 // is cut, a CR LF cut in two included.
-TEST(StringList, LinesInPiecesAreTheLinesOfTheWhole)
+TEST(StringList, LinesInChunksAreTheLinesOfTheWhole)
 {
     for (const std::string text : {"a\r\nb\rc\n\nd", "\r\n\r\n", "\r\r\n\n", "abc", "x\r"})
     {
@@ -240,15 +240,15 @@ TEST(StringList, LinesInPiecesAreTheLinesOfTheWhole)
                              " and " + std::to_string(second));
                 Fields lines;
                 const auto line = [&](std::string_view l) { lines.emplace_back(l); };
-                TPieceLines pieces;
+                TChunkLines chunks;
                 for (const auto& [from, to] : {std::pair{std::size_t{0}, first},
                                                std::pair{first, second},
                                                std::pair{second, text.size()}})
                 {
                     if (to > from)
-                        pieces.Feed(std::string_view(text).substr(from, to - from), line);
+                        chunks.Feed(std::string_view(text).substr(from, to - from), line);
                 }
-                pieces.Finish(line);
+                chunks.Finish(line);
                 EXPECT_EQ(lines, whole.Items());
             }
         }

@@ -37,7 +37,7 @@ TEST(TextLines, EveryLineEndIsFoundWhereverItFalls)
             {
                 Lines lines;
                 const auto line = [&](std::string_view l) { lines.emplace_back(l); };
-                TPieceLines chunks;
+                TChunkLines chunks;
                 chunks.Feed(std::string_view(text).substr(0, cut), line);
                 chunks.Feed(std::string_view(text).substr(cut), line);
                 chunks.Finish(line);
