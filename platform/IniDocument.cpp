@@ -72,8 +72,60 @@ TIniDocument::TIniDocument(std::string content) : text_(std::move(content))
 
 TIniDocument::TIniDocument(const TIniDocument& other) = default;
 TIniDocument& TIniDocument::operator=(const TIniDocument& other) = default;
-TIniDocument::TIniDocument(TIniDocument&& other) noexcept = default;
-TIniDocument& TIniDocument::operator=(TIniDocument&& other) noexcept = default;
+TIniDocument::TIniDocument(TIniDocument&& other) noexcept
+    : text_(std::move(other.text_)), original_(other.original_), bodyStart_(other.bodyStart_),
+      codePage_(other.codePage_), lineEnd_(std::move(other.lineEnd_)),
+      sections_(std::move(other.sections_)), keys_(std::move(other.keys_)),
+      last_(std::move(other.last_)), appended_(std::move(other.appended_)),
+      replaced_(std::move(other.replaced_)), inserted_(std::move(other.inserted_)),
+      newSections_(std::move(other.newSections_)), lastLineEnded_(other.lastLineEnded_),
+      changed_(other.changed_)
+{
+    other.BecomeEmpty();
+}
+
+TIniDocument& TIniDocument::operator=(TIniDocument&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    text_ = std::move(other.text_);
+    original_ = other.original_;
+    bodyStart_ = other.bodyStart_;
+    codePage_ = other.codePage_;
+    lineEnd_ = std::move(other.lineEnd_);
+    sections_ = std::move(other.sections_);
+    keys_ = std::move(other.keys_);
+    last_ = std::move(other.last_);
+    appended_ = std::move(other.appended_);
+    replaced_ = std::move(other.replaced_);
+    inserted_ = std::move(other.inserted_);
+    newSections_ = std::move(other.newSections_);
+    lastLineEnded_ = other.lastLineEnded_;
+    changed_ = other.changed_;
+    other.BecomeEmpty();
+    return *this;
+}
+
+void TIniDocument::BecomeEmpty() noexcept
+{
+    // The parse of an empty content under the code page in force; a line end
+    // of two bytes needs no allocation.
+    text_.clear();
+    original_ = 0;
+    bodyStart_ = 0;
+    codePage_ = SystemCodePage();
+    lineEnd_.assign("\r\n", 2);
+    sections_ = TNameTable();
+    keys_.clear();
+    last_ = TLastSection();
+    appended_.clear();
+    replaced_.clear();
+    inserted_.clear();
+    newSections_.clear();
+    lastLineEnded_ = false;
+    changed_ = false;
+}
+
 TIniDocument::~TIniDocument() = default;
 
 // The bytes that the line at belongs to: the file's, or those of Set's lines.

@@ -108,6 +108,8 @@ private:
     TOffset SectionAnchor(TOffset header) const;
     void EndOpenLastLine() noexcept;
     void AppendLatest(std::string& out, TOffset line) const;
+    // What a document moved from is left as: an empty one.
+    void BecomeEmpty() noexcept;
 
     // The file's bytes, then every line set since, each with a line end.
     std::string text_;
@@ -147,9 +149,12 @@ private:
         TLastSection(const TLastSection&) noexcept {}
         TLastSection& operator=(const TLastSection&) noexcept
         {
-            Keys = nullptr;
+            *this = TLastSection();
             return *this;
         }
+        // keys_ moves with it, and its entries stay where they are.
+        TLastSection(TLastSection&&) noexcept = default;
+        TLastSection& operator=(TLastSection&&) noexcept = default;
 
         std::string Name;
         std::string Asked; // the name as a C string gave it, blanks and all

@@ -138,11 +138,15 @@ TNameTable::TNameTable(const TNameTable& other)
 
 TNameTable& TNameTable::operator=(const TNameTable& other)
 {
-    if (this != &other)
+    if (this == &other)
+        return *this;
+    if (other.capacity_ == 0)
     {
-        Allocate(other.capacity_);
-        std::memcpy(block_.get(), other.block_.get(), capacity_ * (sizeof(TOffset) + 1));
-        entries_ = other.entries_;
+        *this = TNameTable();
+        return *this;
     }
+    Allocate(other.capacity_);
+    std::memcpy(block_.get(), other.block_.get(), capacity_ * (sizeof(TOffset) + 1));
+    entries_ = other.entries_;
     return *this;
 }

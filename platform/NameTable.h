@@ -33,24 +33,29 @@ class TNameTable
 public:
     using TOffset = std::uint32_t;
 
-    TNameTable() : TNameTable(0) {}
+    // Empty, without a block: a probe ends at once, the first Add allocates.
+    // A table moved from is left so.
+    TNameTable() noexcept = default;
     // Room for entries names without growing.
     explicit TNameTable(std::size_t entries);
     TNameTable(const TNameTable& other);
     TNameTable& operator=(const TNameTable& other);
     TNameTable(TNameTable&& other) noexcept
-        : block_(std::move(other.block_)), slots_(std::exchange(other.slots_, nullptr)),
-          tags_(std::exchange(other.tags_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
+        : block_(std::move(other.block_)), slots_(std::exchange(other.slots_, noSlots_)),
+          tags_(std::exchange(other.tags_, noTags_)), capacity_(std::exchange(other.capacity_, 0)),
           entries_(std::exchange(other.entries_, 0))
     {
     }
     TNameTable& operator=(TNameTable&& other) noexcept
     {
-        block_ = std::move(other.block_);
-        slots_ = std::exchange(other.slots_, nullptr);
-        tags_ = std::exchange(other.tags_, nullptr);
-        capacity_ = std::exchange(other.capacity_, 0);
-        entries_ = std::exchange(other.entries_, 0);
+        if (this != &other)
+        {
+            block_ = std::move(other.block_);
+            slots_ = std::exchange(other.slots_, noSlots_);
+            tags_ = std::exchange(other.tags_, noTags_);
+            capacity_ = std::exchange(other.capacity_, 0);
+            entries_ = std::exchange(other.entries_, 0);
+        }
         return *this;
     }
 
@@ -89,6 +94,11 @@ public:
     template <class THashOf>
     void Add(std::size_t slot, TOffset line, std::uint64_t hash, THashOf hashOf)
     {
+        if (capacity_ == 0)
+        {
+            *this = TNameTable(1);
+            slot = Probe(hash, [](TOffset) { return false; });
+        }
         Fill(slot, line, hash);
         if (entries_ * 5 > capacity_ * 4)
         {
@@ -122,8 +132,12 @@ private:
 
     // The slots, then their tags, in one block.
     std::unique_ptr<void, TFree> block_;
-    TOffset* slots_ = nullptr;
-    std::uint8_t* tags_ = nullptr;
+    // Without a block, one free slot that nothing writes: Fill and Replace
+    // only ever reach a slot of a block.
+    static inline constinit TOffset noSlots_[1] = {0};
+    static inline constinit std::uint8_t noTags_[1] = {0};
+    TOffset* slots_ = noSlots_;
+    std::uint8_t* tags_ = noTags_;
     std::size_t capacity_ = 0;
     std::size_t entries_ = 0;
 };

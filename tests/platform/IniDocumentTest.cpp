@@ -80,3 +80,46 @@ TEST(IniDocument, LookUpsInAnyOrderFindTheFirstKeyOfEachName)
 }
 
 } // namespace
+
+// A document moved from, by construction or by assignment, is an empty one:
+// it answers nothing, takes a key and writes only that key; the document
+// moved to answers as the original did, its look-up state included.
+TEST(IniDocument, AMovedFromDocumentIsEmptyAndUsable)
+{
+    const auto check = [](TIniDocument& from, const TIniDocument& to)
+    {
+        EXPECT_EQ(to.Value("S", "B"), "2");
+        EXPECT_EQ(to.Value("T", "X"), "6");
+        EXPECT_EQ(to.Serialize(), Sections);
+
+        EXPECT_FALSE(from.HasSection("S"));
+        EXPECT_EQ(from.Value("S", "A"), std::nullopt);
+        EXPECT_EQ(from.Find("T", "X"), std::nullopt);
+        EXPECT_EQ(from.Serialize(), "");
+        EXPECT_TRUE(from.Set("N", "K", "v"));
+        EXPECT_EQ(from.Value("N", "K"), "v");
+        EXPECT_EQ(from.Serialize(), "[N]\r\nK=v\r\n");
+        const TIniDocument copy = from;
+        EXPECT_EQ(copy.Value("N", "K"), "v");
+    };
+    for (const bool byAssignment : {false, true})
+    {
+        SCOPED_TRACE(byAssignment ? "assignment" : "construction");
+        TIniDocument from(Sections);
+        // Both tables built, and the last section remembered, before the move.
+        ASSERT_EQ(from.Value("S", "C"), "4");
+        ASSERT_EQ(from.Value("S", "a"), "1");
+        if (byAssignment)
+        {
+            TIniDocument to("[Old]\r\nK=1\r\n");
+            ASSERT_EQ(to.Value("Old", "K"), "1");
+            to = std::move(from);
+            check(from, to);
+        }
+        else
+        {
+            const TIniDocument to(std::move(from));
+            check(from, to);
+        }
+    }
+}
