@@ -80,22 +80,6 @@ bool NeedsQuotes(std::string_view field, const TDelimitedRule& rule)
     return false;
 }
 
-void AppendQuoted(AnsiString& out, std::string_view field, char quote)
-{
-    out += quote;
-    for (std::size_t pos = 0; pos < field.size();)
-    {
-        const std::size_t length = CharLengthAt(field, pos);
-        if (length == 1 && field[pos] == quote)
-        {
-            out += quote;
-        }
-        out.append(field, pos, length);
-        pos += length;
-    }
-    out += quote;
-}
-
 AnsiString JoinDelimited(const TStrings& list, const TDelimitedRule& rule)
 {
     if (list.Count() == 1 && (*list.begin()).empty())
@@ -112,7 +96,7 @@ AnsiString JoinDelimited(const TStrings& list, const TDelimitedRule& rule)
         }
         first = false;
         if (NeedsQuotes(field, rule))
-            AppendQuoted(out, field, rule.Quote);
+            AppendQuotedStr(out, field, rule.Quote);
         else
             out += field;
     }

@@ -184,15 +184,20 @@ AnsiString AnsiQuotedStr(const AnsiString& text, char quote)
 {
     AnsiString quoted;
     quoted.reserve(text.size() + 2);
-    quoted += quote;
+    AppendQuotedStr(quoted, text, quote);
+    return quoted;
+}
+
+void AppendQuotedStr(AnsiString& out, std::string_view text, char quote)
+{
+    out += quote;
     for (std::size_t pos = 0; pos < text.size();)
     {
         const std::size_t length = CharLengthAt(text, pos);
         if (length == 1 && text[pos] == quote)
-            quoted += quote;
-        quoted.append(text, pos, length);
+            out += quote;
+        out.append(text, pos, length);
         pos += length;
     }
-    quoted += quote;
-    return quoted;
+    out += quote;
 }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // ---------------------------------------------------------------- exceptions
@@ -115,6 +116,8 @@ AnsiString TrimRight(const AnsiString& text);
 // The text between two quote characters, each quote character in it doubled;
 // a trail byte of the code page that has the quote's value is not one.
 AnsiString AnsiQuotedStr(const AnsiString& text, char quote);
+// The same, appended to out.
+void AppendQuotedStr(AnsiString& out, std::string_view text, char quote);
 
 // ------------------------------------------------------- message formatting
 
