@@ -82,7 +82,7 @@ private:
 
     TCountryMap::TBuilder countries_;
     TDelimitedFields fields_{TDelimitedRule{',', '"', true}};
-    TPieceLines lines_;
+    TChunkLines lines_;
 };
 
 } // namespace
@@ -115,7 +115,7 @@ bool TImporter::LoadCountryList()
         // over the user's list at the next import.
         const bool read = ReadCountryList(meteoFolder + CountryListName);
         if (!read)
-            keepMeteoCountryList_ = true;
+            neverWriteCountryList_ = true;
         return read;
     }
     const AnsiString programFolder = ProgramFolder();
@@ -164,7 +164,7 @@ void TImporter::AddCountry(const AnsiString& name)
 
 void TImporter::SaveCountryList()
 {
-    if (keepMeteoCountryList_)
+    if (neverWriteCountryList_)
         return;
     const AnsiString meteoFolder = GetMeteoFolder();
     Tessivar::TDatabase database;
@@ -174,7 +174,7 @@ void TImporter::SaveCountryList()
 
 void TImporter::SaveCountryListInto(Tessivar::TDatabase& database)
 {
-    if (keepMeteoCountryList_)
+    if (neverWriteCountryList_)
         return;
     // Another window may have saved since this one read the list: its names
     // stay, with their codes, and this one's are added. A list that cannot be

@@ -113,7 +113,7 @@ private:
     void SaveCountryListInto(Tessivar::TDatabase& database);
     AnsiString CountryListText() const;
 
-    bool keepMeteoCountryList_ = false;
+    bool neverWriteCountryList_ = false;
 };
 
 // The suite's folder in the user's documents, without a final separator;

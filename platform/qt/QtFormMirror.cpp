@@ -658,11 +658,11 @@ void TQtFormMirror::LayOut()
     // slack; what they need beyond the design raises it. The window opens
     // wide enough for their design widths; after that its width is the
     // user's, and only the least width follows the texts.
-    int least = room.Least;
+    int least = room.LeastWidth;
     if (designMinWidth_ > 0)
-        least = std::max(least, designMinWidth_ - frame + room.Extra);
+        least = std::max(least, designMinWidth_ - frame + room.ExtraWidth);
     const int width =
-        std::max(opened_ ? form_->ClientWidth() : designClientWidth_ + room.Extra, least);
+        std::max(opened_ ? form_->ClientWidth() : designClientWidth_ + room.ExtraWidth, least);
     opened_ = true;
     if (designMinWidth_ > 0)
     {
@@ -695,7 +695,7 @@ TLayoutRoom TQtFormMirror::Plan(TWinControl& container, int designWidth,
         item.Width = design->second.Width;
         item.Top = design->second.Top;
         Measure(control, widget, design->second, plans, item);
-        item.Counts = control.Visible();
+        item.TakesRoom = control.Visible();
         plan.Controls.push_back(&control);
         plan.Items.push_back(item);
     }
@@ -716,7 +716,7 @@ void TQtFormMirror::Measure(TControl& control, QWidget* widget, const TDesign& d
     if (dynamic_cast<TCustomLabel*>(&control) != nullptr)
     {
         // Labels size themselves in the model.
-        item.Grown = item.Least = control.Width();
+        item.Grown = item.LeastWidth = control.Width();
         item.Height = control.Height();
         return;
     }
@@ -744,14 +744,14 @@ void TQtFormMirror::Measure(TControl& control, QWidget* widget, const TDesign& d
     {
         // Room for what it holds, and for a group box's title.
         const TLayoutRoom room = Plan(*container, design.Width, plans);
-        need = std::max(room.Least, widget->minimumSizeHint().width());
-        item.Grown = std::max(design.Width + room.Extra, need);
-        item.Least = need;
+        need = std::max(room.LeastWidth, widget->minimumSizeHint().width());
+        item.Grown = std::max(design.Width + room.ExtraWidth, need);
+        item.LeastWidth = need;
         item.Height = height;
         return;
     }
     item.Grown = std::max(design.Width, need);
-    item.Least = need;
+    item.LeastWidth = need;
     item.Height = height;
 }
 

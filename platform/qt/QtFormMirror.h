@@ -121,7 +121,7 @@ private:
     // the container needs for them.
     TLayoutRoom Plan(TWinControl& container, int designWidth,
                      std::map<const TWinControl*, TPlan>& plans);
-    // The item's Grown, Least and Height.
+    // The item's Grown, LeastWidth and Height.
     void Measure(TControl& control, QWidget* widget, const TDesign& design,
                  std::map<const TWinControl*, TPlan>& plans, TLayoutItem& item);
     // A list-only box that shows its longest item whole.

@@ -38,7 +38,7 @@ int DesignRight(const TLayoutItem& item, int designWidth)
 // p stands before q on a row that both take room in.
 bool Before(const TLayoutItem& p, const TLayoutItem& q)
 {
-    return p.Counts && q.Counts && p.Left < q.Left && p.Top < q.Top + q.Height &&
+    return p.TakesRoom && q.TakesRoom && p.Left < q.Left && p.Top < q.Top + q.Height &&
            q.Top < p.Top + p.Height;
 }
 
@@ -122,28 +122,28 @@ TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth)
     TLayoutRoom room;
     for (const TLayoutItem& p : items)
     {
-        if (!p.Counts)
+        if (!p.TakesRoom)
             continue;
         switch (p.Side)
         {
         case TLayoutSide::Left:
-            room.Least =
-                std::max(room.Least, p.FromLeft + p.Grown + Margin(DesignRight(p, designWidth)));
+            room.LeastWidth =
+                std::max(room.LeastWidth, p.FromLeft + p.Grown + Margin(DesignRight(p, designWidth)));
             // Its neighbours that keep the right edge come closer as the
             // container narrows, down to Gap as in the design's least width.
             for (const TLayoutItem& q : items)
             {
                 if (q.Side == TLayoutSide::Right && Before(p, q))
-                    room.Least =
-                        std::max(room.Least, p.FromLeft + p.Grown + Gap + q.Grown + q.FromRight);
+                    room.LeastWidth =
+                        std::max(room.LeastWidth, p.FromLeft + p.Grown + Gap + q.Grown + q.FromRight);
             }
             break;
         case TLayoutSide::Right:
-            room.Least = std::max(room.Least, Margin(p.Left) + p.Grown + p.FromRight);
+            room.LeastWidth = std::max(room.LeastWidth, Margin(p.Left) + p.Grown + p.FromRight);
             break;
         case TLayoutSide::Both:
-            room.Extra = std::max(room.Extra, p.FromLeft + p.Grown + p.FromRight - designWidth);
-            room.Least = std::max(room.Least, p.FromLeft + p.Least + p.FromRight);
+            room.ExtraWidth = std::max(room.ExtraWidth, p.FromLeft + p.Grown + p.FromRight - designWidth);
+            room.LeastWidth = std::max(room.LeastWidth, p.FromLeft + p.LeastWidth + p.FromRight);
             break;
         }
     }

@@ -29,13 +29,13 @@ struct TLayoutItem
     int Top = 0;
     int Height = 0;
     // The width it needs; for a stretching control, at the design width plus
-    // the room's Extra.
+    // the room's ExtraWidth.
     int Grown = 0;
     // For a stretching control: the least width it needs (its text, its
     // longest item), which may be less than its design width.
-    int Least = 0;
+    int LeastWidth = 0;
     // Shown: takes room. Hidden controls are placed but need none.
-    bool Counts = true;
+    bool TakesRoom = true;
     // Results: the kept left edge, and the kept right edge as its distance
     // from the container's right.
     int FromLeft = 0;
@@ -45,10 +45,10 @@ struct TLayoutItem
 struct TLayoutRoom
 {
     // The width that stretching controls need beyond the design width.
-    int Extra = 0;
+    int ExtraWidth = 0;
     // The least width at which no two controls overlap or leave the
-    // container, and every stretching control keeps its Least.
-    int Least = 0;
+    // container, and every stretching control keeps its LeastWidth.
+    int LeastWidth = 0;
 };
 
 TLayoutRoom FitGrownControls(std::vector<TLayoutItem>& items, int designWidth);

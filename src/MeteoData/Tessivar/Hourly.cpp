@@ -17,22 +17,22 @@ namespace Meteo::Tessivar
 namespace
 {
 
-// The line count of text fed in pieces: every line feed, and a last line
+// The line count of text fed in chunks: every line feed, and a last line
 // without one.
 class TLineCount
 {
 public:
-    void Add(std::string_view piece) noexcept
+    void Add(std::string_view chunk) noexcept
     {
-        if (piece.empty())
+        if (chunk.empty())
             return;
         // memchr finds a line feed several times faster than a byte loop.
-        const char* const end = piece.data() + piece.size();
-        for (const char* p = piece.data();
+        const char* const end = chunk.data() + chunk.size();
+        for (const char* p = chunk.data();
              (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
             ++breaks_;
-        size_ += piece.size();
-        last_ = piece.back();
+        size_ += chunk.size();
+        last_ = chunk.back();
     }
     // Whether a line appended now needs a line break in front of it.
     bool LastLineOpen() const noexcept { return size_ > 0 && last_ != '\n'; }
@@ -45,7 +45,7 @@ private:
     char last_ = '\n';
 };
 
-// Whether some line of text fed in pieces begins with the number n (at least
+// Whether some line of text fed in chunks begins with the number n (at least
 // 1): its first field, trimmed of every byte of value 32 or less as the class
 // library trims, is n in decimal digits, leading zeros allowed. A byte at a
 // time, so that a line of any length needs no memory.
@@ -54,12 +54,12 @@ class TListedNumber
 public:
     explicit TListedNumber(int n) noexcept : n_(n) {}
 
-    void Add(std::string_view piece) noexcept
+    void Add(std::string_view chunk) noexcept
     {
-        for (const char ch : piece)
+        for (const char ch : chunk)
             Take(static_cast<unsigned char>(ch));
     }
-    // Once the last piece was added.
+    // Once the last chunk was added.
     bool Found() noexcept
     {
         EndField();
@@ -187,7 +187,7 @@ private:
             data_ += value.ToString();
             data_ += "\r\n";
         }
-        return data_.size() <= THourly::MaxFile;
+        return data_.size() <= MaxFileRead;
     }
 
     // The index is a readable regular file or absent: one that cannot be read
@@ -204,7 +204,7 @@ private:
             TFileStat name;
             return FileIo().StatAt(database_.Fd(), FsPath(IndexName), name, false) == -ENOENT;
         }
-        return rc == 0 && file.ReadChunks(THourly::MaxFile, [this](std::string_view chunk)
+        return rc == 0 && file.ReadChunks(MaxFileRead, [this](std::string_view chunk)
                                           { indexCount_.Add(chunk); }) == 0;
     }
 
@@ -220,7 +220,7 @@ private:
         line_ += "\r\n";
         // Within the bounds that every later save reads the index with.
         if (indexLine.size() > THourly::MaxLine ||
-            line_.size() > THourly::MaxFile - indexCount_.Size())
+            line_.size() > MaxFileRead - indexCount_.Size())
             return false;
         dataName_ = std::string(DataFolderName) + "/" + std::to_string(n_) + ".CSV";
         TFileStat stat;
@@ -231,7 +231,7 @@ private:
         TListedNumber listed(n_);
         TFileHandle file;
         return file.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Read) == 0 &&
-               file.ReadChunks(THourly::MaxFile,
+               file.ReadChunks(MaxFileRead,
                                [&listed](std::string_view chunk) { listed.Add(chunk); }) == 0 &&
                !listed.Found();
     }

@@ -36,10 +36,9 @@ public:
     const AnsiString& GetSite() const noexcept { return Site; }
     const Location::TCoordinate& GetCoordinate() const noexcept { return Coordinate; }
 
-    // Bounds of every database file: a longer line, or a file beyond what is
-    // read whole, would make every later save into that file fail.
+    // The longest line of a database file: a longer one, like a file beyond
+    // MaxFileRead, would make every later save into that file fail.
     static constexpr std::size_t MaxLine = std::size_t{64} << 10;
-    static constexpr std::size_t MaxFile = MaxFileRead;
 
 protected:
     TTessiFormat() = default;

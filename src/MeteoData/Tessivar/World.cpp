@@ -93,8 +93,8 @@ private:
             target.Text += target.Line;
             target.Text += "\r\n";
             // Within the size that every later save reads the file with.
-            if (target.Text.size() > TWorld::MaxFile ||
-                target.FormerSize > TWorld::MaxFile - target.Text.size())
+            if (target.Text.size() > MaxFileRead ||
+                target.FormerSize > MaxFileRead - target.Text.size())
                 return false;
         }
         return true;
