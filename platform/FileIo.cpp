@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -352,24 +353,51 @@ int TFileHandle::WriteAllAt(std::string_view data, std::uint64_t offset)
     return 0;
 }
 
-int TFileHandle::ReadAll(std::string& out, std::size_t limit)
+int TFileHandle::ReadAll(std::string& out, std::size_t limit, const TFileStat* opened)
 {
     out.clear();
-    const int rc = ReadChunks(limit, [&out](std::string_view chunk) { out.append(chunk); });
-    if (rc != 0)
-        out.clear();
+    std::uint64_t size = opened != nullptr ? opened->Size : 0;
+    if (opened == nullptr)
+    {
+        if (const int rc = Size(size); rc != 0)
+            return rc;
+    }
+    // Room for what the file holds now and a byte to see its end; one that
+    // grows meanwhile gets more.
+    std::size_t filled = 0;
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)) + 1);
+    const int rc = ReadLoop(
+        limit,
+        [&]
+        {
+            if (filled == out.size())
+                out.resize(out.size() + std::max<std::size_t>(out.size() / 2, 65536));
+            return std::pair(out.data() + filled, out.size() - filled);
+        },
+        [&](std::size_t n) { filled += n; });
+    out.resize(rc == 0 ? filled : 0);
     return rc;
 }
 
 int TFileHandle::ReadChunks(std::size_t limit, const std::function<void(std::string_view)>& take)
 {
+    char buffer[65536];
+    return ReadLoop(
+        limit, [&] { return std::pair(buffer, sizeof buffer); },
+        [&](std::size_t n) { take(std::string_view(buffer, n)); });
+}
+
+int TFileHandle::ReadLoop(std::size_t limit,
+                          const std::function<std::pair<char*, std::size_t>()>& room,
+                          const std::function<void(std::size_t)>& filled)
+{
     if (fd_ < 0)
         return -EBADF;
-    char buffer[65536];
     std::size_t total = 0;
     for (;;)
     {
-        const long long n = io_->Read(fd_, buffer, sizeof buffer);
+        const auto [buffer, size] = room();
+        const long long n = io_->Read(fd_, buffer, size);
         if (n < 0)
             return static_cast<int>(n);
         if (n == 0)
@@ -377,7 +405,7 @@ int TFileHandle::ReadChunks(std::size_t limit, const std::function<void(std::str
         if (static_cast<std::size_t>(n) > limit - total)
             return -EFBIG;
         total += static_cast<std::size_t>(n);
-        take(std::string_view(buffer, static_cast<std::size_t>(n)));
+        filled(static_cast<std::size_t>(n));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 inline constexpr int CurrentFolder = -100; // AT_FDCWD
 
@@ -159,8 +160,10 @@ public:
     int WriteAll(std::string_view data);
     // All bytes from offset on.
     int WriteAllAt(std::string_view data, std::uint64_t offset);
-    // The rest of the file, at most limit bytes (-EFBIG beyond).
-    int ReadAll(std::string& out, std::size_t limit);
+    // The rest of the file, at most limit bytes (-EFBIG beyond), read straight
+    // into out. opened, the file's state that Open gave, spares asking for its
+    // size again.
+    int ReadAll(std::string& out, std::size_t limit, const TFileStat* opened = nullptr);
     // The rest of the file handed to take in chunks of at most 64 KiB, so that
     // reading it needs no memory that grows with it; at most limit bytes
     // (-EFBIG once a chunk would pass it, after the chunks before it).
@@ -176,6 +179,12 @@ public:
     int Close();
 
 private:
+    // The one read loop: each read goes into the room that room() gives (at
+    // least a byte), and filled(n) is told what it took, until the end of the
+    // file; at most limit bytes in all.
+    int ReadLoop(std::size_t limit, const std::function<std::pair<char*, std::size_t>()>& room,
+                 const std::function<void(std::size_t)>& filled);
+
     IFileIo* io_ = nullptr;
     int fd_ = -1;
 };

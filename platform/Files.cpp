@@ -467,11 +467,8 @@ TReadStatus ReadWholeFile(const FsPath& path, std::string& out, TFileIdentity* i
         if (const TReadStatus status = OpenForReading(path, file, stat, limit);
             status != TReadStatus::Ok)
             return status;
-        // Room for what the file holds now; one that grows takes more.
         std::string content;
-        content.reserve(static_cast<std::size_t>(stat.Size));
-        const TReadStatus status = ReadStatusOf(
-            file.ReadChunks(limit, [&content](std::string_view chunk) { content.append(chunk); }));
+        const TReadStatus status = ReadStatusOf(file.ReadAll(content, limit, &stat));
         if (status != TReadStatus::Ok)
             return status;
         out = std::move(content);
