@@ -541,16 +541,18 @@ bool Same(const Meteo::Tessivar::TTessiFormat* product, const TMonthlyRecord* fl
            same(world->GetAneal(), floor->Aneal);
 }
 
-// The reader against its floor, once both were seen to give the same record.
+// The reader of the file against a floor, once both were seen to give the
+// same record.
 template <class TReader, class TFloor>
-void CompareReader(benchmark::State& state, const char* name, const TYearFile& file, TFloor floor)
+void CompareReader(benchmark::State& state, const char* name, const TYearFile& file, TFloor floor,
+                   const char* floorName = "its floor")
 {
     if (!Same(ReadAndConvert<TReader>(file).get(), floor().get()))
     {
         return bench_support::Skip(state, "the floor's record differs from the reader's");
     }
     bench_support::Compare(
-        state, {std::string(name) + " reader", "its floor", "1.5"},
+        state, {std::string(name) + " reader", floorName, "1.5"},
         bench_support::Timed([&]
                              { benchmark::DoNotOptimize(ReadAndConvert<TReader>(file).get()); }),
         bench_support::Timed([&] { benchmark::DoNotOptimize(floor().get()); }));
@@ -599,6 +601,26 @@ int main(int argc, char** argv)
             CompareReader<Meteo::Meteonorm::Metpv3Format::TFormat>(
                 state, "Meteonorm hourly (blank-padded fields)", MeteonormPaddedFile(),
                 [] { return MeteonormHourlyFloor<true>(MeteonormPaddedFile().Path()); });
+        });
+    // The same year with quoted or blank-padded fields must read at no more
+    // than 1.5 times the plain file's floor, not only its own.
+    bench_support::AddComparison(
+        "MeteonormHourlyQuotedAgainstPlain",
+        [](benchmark::State& state)
+        {
+            CompareReader<Meteo::Meteonorm::Metpv3Format::TFormat>(
+                state, "Meteonorm hourly (quoted fields)", MeteonormQuotedFile(),
+                [] { return MeteonormHourlyFloor<false>(MeteonormHourlyFile().Path()); },
+                "the plain file's floor");
+        });
+    bench_support::AddComparison(
+        "MeteonormHourlyPaddedAgainstPlain",
+        [](benchmark::State& state)
+        {
+            CompareReader<Meteo::Meteonorm::Metpv3Format::TFormat>(
+                state, "Meteonorm hourly (blank-padded fields)", MeteonormPaddedFile(),
+                [] { return MeteonormHourlyFloor<false>(MeteonormHourlyFile().Path()); },
+                "the plain file's floor");
         });
     bench_support::AddComparison(
         "MeteonormMonthly",

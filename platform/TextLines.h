@@ -1,10 +1,12 @@
 #pragma once
 // The one rule by which texts are cut into lines: a line ends at CR LF, at LF
 // or at a lone CR, and a line end after the last line adds no line. The
-// string lists, the weather readers and the INI documents cut by CutLineAt:
-// TTextLines over a text held whole, TChunkLines over a text that comes in
-// chunks (a file read a part at a time), which gives the same lines wherever
-// the text is cut.
+// string lists, the INI documents, the Meteonorm monthly reader and the
+// country list cut by CutLineAt: TTextLines over a text held whole,
+// TChunkLines over a text that comes in chunks (a file read chunk by chunk),
+// which gives the same lines wherever the text is cut. (The hourly weather
+// readers take lines as a text stream does, where a lone CR ends nothing:
+// that is a rule of their own.)
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -337,6 +337,22 @@ TEST_P(HourlyReader, ReadOpensThePathAndConvertsWithTheDefaultSite)
     EXPECT_FALSE(Format().NewReader()->Read(dir.Path()));
 }
 
+// Converting hands the year that was read to the record as it is: a second
+// record of the same reader holds the very same values, not a copy of them.
+TEST_P(HourlyReader, ConvertCopiesNoValues)
+{
+    TempDir dir;
+    WriteFile(dir / "year.csv", Format().Year(8760));
+    const std::unique_ptr<Meteo::IFormat> reader = Format().NewReader();
+    ASSERT_TRUE(reader->Read(dir / "year.csv"));
+    const std::unique_ptr<Meteo::Tessivar::TTessiFormat> first = reader->Convert();
+    const std::unique_ptr<Meteo::Tessivar::TTessiFormat> second = reader->Convert();
+    const auto& a = dynamic_cast<const Meteo::Tessivar::THourly&>(*first).GetRecords();
+    const auto& b = dynamic_cast<const Meteo::Tessivar::THourly&>(*second).GetRecords();
+    ASSERT_EQ(a.size(), 8760u);
+    EXPECT_EQ(a.data(), b.data());
+}
+
 // The records of one reader share its values without copying them, yet a
 // value added to one record reaches no other.
 TEST_P(HourlyReader, EachRecordKeepsItsOwnValues)
