@@ -618,8 +618,18 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
         }
         if (combo->completer() != completer)
             combo->setCompleter(completer);
+        ListTakesTheBoxsFont(*combo);
         SortCompletion(*combo);
     }
+}
+
+void TQtFormMirror::ListTakesTheBoxsFont(QComboBox& combo)
+{
+    // A window of its own inherits no font: it would show the
+    // application's, not the box's.
+    if (QCompleter* completer = combo.completer();
+        completer != nullptr && completer->objectName() == QStringLiteral("listOpener"))
+        completer->popup()->setFont(combo.font());
 }
 
 void TQtFormMirror::SortCompletion(QComboBox& combo)
@@ -935,6 +945,12 @@ bool TQtFormMirror::eventFilter(QObject* watched, QEvent* event)
             GuardedCall(windowed, [&] { form_->SetFocusedControl(windowed); });
         return false;
     }
+    case QEvent::FontChange:
+        // Also when the box only follows a change of its window's font.
+        if (auto* combo = qobject_cast<QComboBox*>(watched);
+            combo != nullptr && controls_.find(combo) != controls_.end())
+            ListTakesTheBoxsFont(*combo);
+        return false;
     case QEvent::Enter:
     case QEvent::Leave:
     {

@@ -95,6 +95,9 @@ private:
     void ApplyItems(TCustomComboBox& box, QWidget* widget);
     // The completer searches a list in its order by halves.
     static void SortCompletion(QComboBox& combo);
+    // The list that opens as one types shows the box's font, as the box's
+    // drop-down does.
+    static void ListTakesTheBoxsFont(QComboBox& combo);
     void ApplyInput(TControl& control, QWidget* widget);
     void ApplyHint(const TControl& control, QWidget* widget);
     // Stops every link with the model but that of dying.

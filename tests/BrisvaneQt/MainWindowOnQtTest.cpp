@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -716,8 +717,9 @@ void ExpectThePointAndTheCommaApart(const std::function<QImage(const QString&)>&
     EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
 }
 
-// In the window, in the box that quotes a number typed wrong, in the file
-// dialog's name field, and in the country box's completion list.
+// In the window, in the box that quotes a number typed wrong and in the file
+// dialog's name field (both at the dialogs' own size), and in the country
+// box's completion list (in the box's font).
 TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
 {
     // Qt's application object takes the locale from the environment.
@@ -741,6 +743,8 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
             3, latitude->font());
     }
 
+    // Qt's dialogs keep the size the platform gives them, not the window's.
+    const qreal dialogsSize = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
     int dialogs = 0;
     windows->OnModal = [&](QWidget& dialog)
     {
@@ -763,6 +767,7 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
                                 return label->grab().toImage();
                             },
                             0, label->font());
+                        EXPECT_EQ(label->font().pointSizeF(), dialogsSize);
                     }
                     else
                         ADD_FAILURE() << "no label";
@@ -783,6 +788,7 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
                                 return name->grab().toImage();
                             },
                             3, name->font());
+                        EXPECT_EQ(name->font().pointSizeF(), dialogsSize);
                     }
                     else
                         ADD_FAILURE() << "no name field";
@@ -799,6 +805,9 @@ TEST_F(MainWindowOnQt, UnderJapaneseThePointAndTheCommaOfANumberLookApart)
         ASSERT_NE(list, nullptr);
         const QFontMetrics metrics(list->font());
         EXPECT_LT(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("MMMM"));
+        // The box's own list, in the box's font.
+        EXPECT_EQ(list->font().toString().toStdString(),
+                  Widget<QComboBox>(form->ComboBoxCountry)->font().toString().toStdString());
     }
     TypeInto(form->EditSite, "Kyoto");
     TypeInto(form->EditLatitude, "1,5");

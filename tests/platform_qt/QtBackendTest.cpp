@@ -486,6 +486,27 @@ TEST(QtBackend, TheCountryBoxStillOpensItsListAfterItsStyleGoesAndComesBack)
     EXPECT_EQ(f.Country->Text(), "F");
 }
 
+// The list that opens as one types stands for the box's own list, as its
+// drop-down does: it shows the box's font, also once the window's font has
+// changed.
+TEST(QtBackend, TheCompletionListShowsItsBoxsFont)
+{
+    TQtFixture f;
+    auto* combo = f.Widget<QComboBox>(f.Country);
+    for (const int size : {8, 14})
+    {
+        SCOPED_TRACE(size);
+        f.Form->Font().SetSize(size);
+        f.Country->SetText("");
+        QWidget* list = OpenList(f, TList::Completion);
+        EXPECT_EQ(combo->font().pointSize(), size);
+        EXPECT_EQ(list->font().toString().toStdString(), combo->font().toString().toStdString());
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible());
+        f.BackToTheWindow();
+    }
+}
+
 // A long list stays the model's: the box shows each item at its position,
 // follows a changed item, opens its list scrolled to the chosen one, a pick
 // from the list reaches the model, and typing completes from the whole list,
