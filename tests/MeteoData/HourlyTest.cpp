@@ -564,6 +564,33 @@ TEST_F(HourlySave, ADataFileStaysWhileTheIndexNamesIt)
     EXPECT_EQ(Snapshot(dir.Path()).size(), before.size() + 1);
 }
 
+// A temporary data file that the roll-back cannot remove keeps the journal,
+// so that the next save removes it, also one of the same run.
+TEST_F(HourlySave, ATemporaryFileTheRollBackCannotRemoveGoesWithTheNextSave)
+{
+    WriteFile(Index(), "1,a\r\n");
+    MakeDirs(dir / "Hourly");
+    WriteFile(Data(1), "site one\r\n");
+    SetTokyo(record);
+    record.Add(Value(1, 2, 3, 4, 5, 6));
+    TFaultyFileIo io;
+    io.FailRename = true;
+    io.FailRemove = ".tmp";
+    {
+        TFileIoScope scope(io);
+        EXPECT_FALSE(record.Save(Folder()));
+    }
+    EXPECT_TRUE(Exists(dir / JournalName));
+
+    ASSERT_TRUE(record.Save(Folder()));
+    EXPECT_EQ(ReadFile(Index()), std::string("1,a\r\n2") + TokyoTail);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Snapshot(dir.Path()))
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Hourly", "Hourly/1.CSV", "Hourly/2.CSV",
+                                               "Vodiv_USER_Hourly.CSV"}));
+}
+
 TEST_F(HourlySave, WhileAnotherSaveHoldsTheFolderTheSaveAnswersNo)
 {
     TFolderLockWaitScope noWait(std::chrono::milliseconds(0));

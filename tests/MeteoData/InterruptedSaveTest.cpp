@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,7 +132,35 @@ void SaveEarlierSite(const std::string& folder)
     }
 }
 
-// The sites of the database part, in their order, once it was seen whole.
+const TSite* Named(const std::string& name)
+{
+    for (const TSite* site : {&Kobe, &Tokyo, &Nara})
+    {
+        if (name == site->Name)
+            return site;
+    }
+    ADD_FAILURE() << "no site is named " << name;
+    return nullptr;
+}
+
+// The row each monthly file gets for the site: what a save of it alone into
+// an empty folder writes.
+const std::vector<std::string>& MonthlyRows(const TSite& site)
+{
+    static std::map<std::string, std::vector<std::string>> rows;
+    std::vector<std::string>& row = rows[site.Name];
+    if (row.empty())
+    {
+        TempDir alone;
+        EXPECT_TRUE(Record(false, site)->Save(alone.Path() + "/"));
+        for (const char* name : MonthlyFiles)
+            row.push_back(Lines(ReadFile(alone / name)).at(0));
+    }
+    return row;
+}
+
+// The sites of the database part, in their order, once every row was seen
+// whole and in its place.
 std::vector<std::string> MonthlySites(const std::string& folder)
 {
     std::vector<std::vector<std::string>> rows;
@@ -143,11 +172,11 @@ std::vector<std::string> MonthlySites(const std::string& folder)
     for (std::size_t row = 0; row < rows[7].size(); ++row)
     {
         const std::string listed = rows[7][row];
-        const std::string site = listed.substr(2, listed.find(',', 2) - 2);
-        for (std::size_t file = 0; file < 7 && row < rows[file].size(); ++file)
-            EXPECT_TRUE(rows[file][row].starts_with(site + ","))
+        sites.push_back(listed.substr(2, listed.find(',', 2) - 2));
+        const TSite* site = Named(sites.back());
+        for (std::size_t file = 0; site && file < 8 && row < rows[file].size(); ++file)
+            EXPECT_EQ(rows[file][row], MonthlyRows(*site)[file])
                 << MonthlyFiles[file] << " " << row;
-        sites.push_back(site);
     }
     return sites;
 }
@@ -160,12 +189,18 @@ std::vector<std::string> HourlySites(const std::string& folder)
     for (std::size_t n = 1; n <= index.size(); ++n)
     {
         const std::string& line = index[n - 1];
-        EXPECT_TRUE(line.starts_with(std::to_string(n) + ",5,Japan,")) << line;
-        const std::string site = line.substr(line.find("Japan,") + 6);
-        sites.push_back(site.substr(0, site.find(',')));
-        const TSite& data = sites.back() == "Kobe" ? Kobe : sites.back() == "Tokyo" ? Tokyo : Nara;
-        EXPECT_EQ(ReadFile(folder + "/Hourly/" + std::to_string(n) + ".CSV"), HourlyData(data))
-            << n;
+        const std::size_t country = line.find("Japan,");
+        const std::string site =
+            country == std::string::npos
+                ? line
+                : line.substr(country + 6, line.find(',', country + 6) - country - 6);
+        sites.push_back(site);
+        EXPECT_EQ(line, std::to_string(n) + ",5,Japan," + site + ",35.5,139.5,40");
+        if (const TSite* data = Named(site))
+        {
+            EXPECT_EQ(ReadFile(folder + "/Hourly/" + std::to_string(n) + ".CSV"), HourlyData(*data))
+                << n;
+        }
         dataFiles.insert(std::to_string(n) + ".CSV");
     }
     EXPECT_EQ(Entries(folder + "/Hourly"), dataFiles);

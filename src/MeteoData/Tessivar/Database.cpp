@@ -334,7 +334,7 @@ TJournal::TUndone TJournal::UndoEntry(const TEntry& entry, TRemoved& removed)
             return TUndone::Done;
         if (file.Truncate(entry.Before) != 0)
             return TUndone::Failed;
-        return file.Sync() == 0 ? TUndone::Done : TUndone::NotOnDisk;
+        return file.Sync() == 0 ? TUndone::Done : TUndone::KeepJournal;
     }
     case TKind::Create:
     {
@@ -358,8 +358,11 @@ TJournal::TUndone TJournal::UndoEntry(const TEntry& entry, TRemoved& removed)
             removed.InMeteo = true;
         return TUndone::Done;
     case TKind::Temporary:
-        io.Remove(folder, name);
-        return TUndone::Done;
+    {
+        // One that stays keeps the journal, so that the next save removes it.
+        const int gone = io.Remove(folder, name);
+        return gone == 0 || gone == -ENOENT ? TUndone::Done : TUndone::KeepJournal;
+    }
     }
     return TUndone::Failed;
 }
@@ -370,9 +373,10 @@ bool TJournal::Undo()
     // Without a journal of its own on the disk the save changed nothing.
     if (!ownsFile_)
         return true;
-    // The journal goes only once everything it undid is on the disk: until
-    // then a crash could bring back what was undone.
-    bool onDisk = true;
+    // The journal goes only once everything it undid is on the disk (until
+    // then a crash could bring back what was undone) and no temporary file
+    // it names stays.
+    bool finished = true;
     TRemoved removed;
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
     {
@@ -381,7 +385,7 @@ bool TJournal::Undo()
         const TUndone undone = UndoEntry(*entry, removed);
         if (undone == TUndone::Failed)
             return false;
-        onDisk = onDisk && undone == TUndone::Done;
+        finished = finished && undone == TUndone::Done;
     }
     if (removed.InHourly)
     {
@@ -391,8 +395,8 @@ bool TJournal::Undo()
             hourly.Sync();
     }
     if (removed.InMeteo && database_.SyncFolder() != 0)
-        onDisk = false;
-    if (!onDisk)
+        finished = false;
+    if (!finished)
         return false;
     const int gone = FileIo().Remove(database_.Fd(), FsPath(JournalName));
     if (gone != 0 && gone != -ENOENT)

@@ -114,7 +114,9 @@ private:
     enum class TUndone
     {
         Done,
-        NotOnDisk, // undone, but its sync failed
+        // Undone as far as it goes, but the journal must stay for the next
+        // save: the undoing is not on the disk, or a temporary file stays.
+        KeepJournal,
         Failed,
     };
     struct TRemoved
