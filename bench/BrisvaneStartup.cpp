@@ -1,6 +1,6 @@
 // Brisvane started as the program starts, with the start-up benchmark's hook
 // installed once Qt's application object exists.
-#include "Program.h"
+#include "Brisvane/Program.h"
 #include "StartupIdle.h"
 #include "platform/qt/QtWindowSystem.h"
 

@@ -9,7 +9,7 @@
 //
 // Each figure is the median of N runs (default 3); the runs go round all the
 // cases in turn. --filter keeps the cases whose name holds TEXT.
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 #include "Localization/Translation.h"
 #include "MeteoData/Meteonorm/Meteonorm.h"
 #include "MeteoData/NSRDB/NsrdbHeader.h"
@@ -67,8 +67,8 @@ void WriteRepeated(const std::string& path, std::string_view head, std::string_v
     const std::size_t units = room / unit.size();
     const std::size_t perBlock = block.size() / unit.size();
     for (std::size_t done = 0; done < units; done += perBlock)
-        out.write(block.data(), static_cast<std::streamsize>(
-                                    std::min(perBlock, units - done) * unit.size()));
+        out.write(block.data(),
+                  static_cast<std::streamsize>(std::min(perBlock, units - done) * unit.size()));
     out << tail;
 }
 
@@ -207,17 +207,19 @@ template <class TCatalogue> TResult Start(const std::string& folder, bool loadWi
     SetProgramFolder(folder + "/");
     std::filesystem::current_path(folder);
     using TTransString = Translation::TTransStringT<TCatalogue, Ondrel_resourcestringIni>;
-    return Measure([&] {
-        TTransString translation;
-        if (!loadWindow)
-            return true;
-        TComponent form(nullptr);
-        form.SetName("FormMain");
-        for (const char* name : {"LabelImportFormat", "LabelImportFile", "LabelSite"})
-            (new TLabel(&form))->SetName(name);
-        (new TButton(&form))->SetName("ButtonImportExecute");
-        return translation.LoadComponent("TFormMain", &form);
-    });
+    return Measure(
+        [&]
+        {
+            TTransString translation;
+            if (!loadWindow)
+                return true;
+            TComponent form(nullptr);
+            form.SetName("FormMain");
+            for (const char* name : {"LabelImportFormat", "LabelImportFile", "LabelSite"})
+                (new TLabel(&form))->SetName(name);
+            (new TButton(&form))->SetName("ButtonImportExecute");
+            return translation.LoadComponent("TFormMain", &form);
+        });
 }
 
 TResult CountryListRead(const std::string& folder)
@@ -289,9 +291,10 @@ TWrite CountryLines(std::function<std::string(std::size_t)> line, std::size_t co
 {
     return [=](const std::string& folder, std::size_t size)
     {
-        WriteLines(CountryFile(folder), "",
-                   [&](std::size_t i) { return i < count ? line(i) : std::string(); },
-                   count == SIZE_MAX ? size : 64 * MiB);
+        WriteLines(
+            CountryFile(folder), "",
+            [&](std::size_t i) { return i < count ? line(i) : std::string(); },
+            count == SIZE_MAX ? size : 64 * MiB);
     };
 }
 
@@ -335,8 +338,9 @@ std::vector<TCase> Cases()
     const std::size_t hourlyLines = hourlyYear.find("1,1,1,");
     const std::string solarGisYear = reader_test::SolarGisYear(8760);
     const std::size_t solarGisTitles = solarGisYear.find("Day;");
-    const auto country = [](std::size_t i)
-    { return "REPUBLIC OF COUNTRY " + std::to_string(i) + "," + std::to_string(i % 1000) + "\r\n"; };
+    const auto country = [](std::size_t i) {
+        return "REPUBLIC OF COUNTRY " + std::to_string(i) + "," + std::to_string(i % 1000) + "\r\n";
+    };
     const auto shortName = [](std::size_t i) { return "C" + std::to_string(i) + ",1\r\n"; };
 
     return {
@@ -346,8 +350,8 @@ std::vector<TCase> Cases()
          ReadInput<THourlyData>},
         {"Meteonorm hourly import: a data line of commas", Input(hourlyData, ",", "\n"),
          ReadInput<THourlyData>},
-        {"Meteonorm hourly import: a data line of commas and blanks",
-         Input(hourlyData, ", ", "\n"), ReadInput<THourlyData>},
+        {"Meteonorm hourly import: a data line of commas and blanks", Input(hourlyData, ", ", "\n"),
+         ReadInput<THourlyData>},
         {"Meteonorm hourly import: valid, the year repeated",
          Input(hourlyYear.substr(0, hourlyLines), hourlyYear.substr(hourlyLines)),
          ReadInput<THourlyData>},
@@ -355,11 +359,12 @@ std::vector<TCase> Cases()
          ReadInput<TMonthlyData>},
         {"Meteonorm monthly import: lines of tabs", Input(MonthlyHeader(), "\t\n"),
          ReadInput<TMonthlyData>},
-        {"Meteonorm monthly import: a month line of fields", Input(MonthlyHeader() + "Jan", "\t0", "\n"),
-         ReadInput<TMonthlyData>},
-        {"Meteonorm monthly import: valid, text after block 2", Input(MonthlyFile(), "Year\t15.2\t\t\n"),
-         ReadInput<TMonthlyData>},
-        {"NSRDB header: a first line of commas", Input("", ",", "\n"), ReadInput<Nsrdb::THeaderData>},
+        {"Meteonorm monthly import: a month line of fields",
+         Input(MonthlyHeader() + "Jan", "\t0", "\n"), ReadInput<TMonthlyData>},
+        {"Meteonorm monthly import: valid, text after block 2",
+         Input(MonthlyFile(), "Year\t15.2\t\t\n"), ReadInput<TMonthlyData>},
+        {"NSRDB header: a first line of commas", Input("", ",", "\n"),
+         ReadInput<Nsrdb::THeaderData>},
         {"NSRDB import: a data line of commas", Input("0,39.5,-105.25,1500,-7\n", ",", "\n"),
          ReadInput<Nsrdb::TNsrdbHourly>},
         {"NSRDB import: valid, a long first field",
@@ -391,8 +396,9 @@ std::vector<TCase> Cases()
         {"Brisvane start: language file of key lines",
          [](const std::string& folder, std::size_t size)
          {
-             WriteLines(LanguageFile(folder), "[Region]\r\n",
-                        [](std::size_t i) { return "K" + std::to_string(i) + "=\r\n"; }, size);
+             WriteLines(
+                 LanguageFile(folder), "[Region]\r\n",
+                 [](std::size_t i) { return "K" + std::to_string(i) + "=\r\n"; }, size);
          },
          BrisvaneStart},
         {"Brisvane start: language file of = lines", Language("[TFormMain]\n", "=\n"),
@@ -626,13 +632,14 @@ int main(int argc, char** argv)
         const double goal = 4.0 * bytes + 16.0 * MiB;
         const bool within = peak <= goal;
         allWithin = allWithin && within;
-        const char* answer = row.Yes == 0 ? "no" : row.Yes == static_cast<int>(row.Peaks.size())
-                                                       ? "yes"
-                                                       : "mixed";
+        const char* answer = row.Yes == 0                                    ? "no"
+                             : row.Yes == static_cast<int>(row.Peaks.size()) ? "yes"
+                                                                             : "mixed";
         std::printf("%-60s %7.1f %9.1f %7.2f %7.2f %7.2f %-6s %s\n", c.Name, bytes / MiB,
                     peak / MiB, peak / bytes, goal / bytes, Median(row.Cpus), answer,
                     within ? "yes" : "NO");
     }
-    std::printf("\n%s\n", allWithin ? "every read within the goal" : "NOT every read within the goal");
+    std::printf("\n%s\n",
+                allWithin ? "every read within the goal" : "NOT every read within the goal");
     return 0;
 }

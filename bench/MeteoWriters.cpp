@@ -22,7 +22,7 @@
 // after the first call. Its floors open each file for appending, take its
 // size and last byte, write the journal, then each line; the synced one then
 // syncs each file once all eight lines are written, as the save does.
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 #include "RatioReporter.h"
@@ -598,7 +598,8 @@ void CompareSave(benchmark::State& state, bench_support::TComparison comparison,
 void CompareHourly(benchmark::State& state, bool sync)
 {
     bench_support::TComparison comparison(
-        "Hourly save", sync ? "a floor that syncs" : "a floor that does not sync", sync ? "1.5" : "");
+        "Hourly save", sync ? "a floor that syncs" : "a floor that does not sync",
+        sync ? "1.5" : "");
     // The save syncs, so only the synced floor does its work; the other shows what syncing costs.
     comparison.Note = sync ? "the fair ratio: both write and sync the same files and journal"
                            : "what syncing costs: not a goal, the save syncs";

@@ -3,7 +3,7 @@
 // large form sections, and the destruction of what was parsed.
 #include "TranslationRatio.h"
 
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 #include <string>
 

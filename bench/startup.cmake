@@ -4,7 +4,7 @@
 if(TARGET platform_qt)
   add_executable(brisvane_until_idle
     ${CMAKE_CURRENT_SOURCE_DIR}/BrisvaneStartup.cpp
-    ${PROJECT_SOURCE_DIR}/src/BrisvaneTranslation.cpp)
+    ${PROJECT_SOURCE_DIR}/src/Brisvane/BrisvaneTranslation.cpp)
   target_link_libraries(brisvane_until_idle PRIVATE brisvane_window platform_qt)
   add_executable(bare_until_idle ${CMAKE_CURRENT_SOURCE_DIR}/BareStartup.cpp)
   target_link_libraries(bare_until_idle PRIVATE Qt6::Widgets)

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target brisvane
-exec build/default/src/brisvane
+exec build/default/src/Brisvane/brisvane

@@ -19,7 +19,7 @@ tessivar_add_catalogue(catalogue_walktest
 # the tests start a copy of it from a temporary folder.
 add_executable(translation_probe
   ${CMAKE_CURRENT_SOURCE_DIR}/localization/probe/TranslationProbe.cpp
-  ${PROJECT_SOURCE_DIR}/src/BrisvaneTranslation.cpp)
+  ${PROJECT_SOURCE_DIR}/src/Brisvane/BrisvaneTranslation.cpp)
 target_link_libraries(translation_probe PRIVATE translation_brisvane)
 
 tessivar_add_tests(localization_tests localization

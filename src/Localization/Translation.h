@@ -4,7 +4,7 @@
 //
 // Each program picks its two catalogues through the template arguments and
 // names the result Translation::TTransString in its own small header
-// (src/BrisvaneTranslation.h for Brisvane). The message catalogue comes with
+// (src/Brisvane/BrisvaneTranslation.h for Brisvane). The message catalogue comes with
 // ResourceStringEntry and ResourceStringRecords, found through its type.
 #include "Localization/Customtranslation.h"
 #include "Localization/IniString.h"
@@ -23,10 +23,7 @@ public:
     // Settings, then both catalogues with their defaults and override files,
     // then both loaded from the language file, then the class library's
     // messages replaced. Never throws.
-    TTransStringT() : Ini(""), ResourceIni(LoadedCatalogues(Ini, *this))
-    {
-        ApplyResourceStrings();
-    }
+    TTransStringT() : Ini(""), ResourceIni(LoadedCatalogues(Ini, *this)) { ApplyResourceStrings(); }
 
     // The records must not point at texts that are about to die.
     ~TTransStringT()
@@ -80,10 +77,7 @@ private:
         return messages;
     }
 
-    const char* Texts(std::size_t i) const
-    {
-        return ResourceStringEntry(ResourceIni, i).c_str();
-    }
+    const char* Texts(std::size_t i) const { return ResourceStringEntry(ResourceIni, i).c_str(); }
 };
 
 } // namespace Translation

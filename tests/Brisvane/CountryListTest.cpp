@@ -1,4 +1,4 @@
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 
 #include "ImporterTestSupport.h"
 #include "MeteoData/TestFiles.h"
@@ -362,7 +362,8 @@ TEST(CountryMap, AnswersAsTheOrderedMapOfItsNames)
     {
         const std::string name = nextName() + "x";
         const auto known = oracle.find(name);
-        EXPECT_EQ(map.Find(name), known == oracle.end() ? std::nullopt : std::optional<int>(known->second));
+        EXPECT_EQ(map.Find(name),
+                  known == oracle.end() ? std::nullopt : std::optional<int>(known->second));
         EXPECT_EQ(map.Add(name, -i), oracle.try_emplace(name, -i).second);
     }
     ASSERT_EQ(entries(map), entries(oracle));
@@ -642,7 +643,8 @@ TEST(CountryListRead, HostileFilesReadWithinTheirSize)
         TempDir dir;
         WriteFile(dir / "CountryList.dat", c.Text);
         EXPECT_EQ(testing_support::AnswerWithin(testing_support::ReadBudget(c.Text.size()),
-                                                [&] {
+                                                [&]
+                                                {
                                                     TImporter importer;
                                                     return importer.ReadCountryList(
                                                                dir / "CountryList.dat") &&

@@ -1,4 +1,4 @@
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 
 #include "ImporterTestSupport.h"
 #include "fixtures/ReaderFixtures.h"

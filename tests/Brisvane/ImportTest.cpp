@@ -1,4 +1,4 @@
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 
 #include "ImporterTestSupport.h"
 #include "MeteoData/Tessivar/Hourly.h"
@@ -327,7 +327,10 @@ public:
     };
 
     std::unique_ptr<Meteo::IHeader> CreateHeader(int) override { return nullptr; }
-    std::unique_ptr<Meteo::IFormat> CreateFormat(int) override { return std::make_unique<TFormat>(); }
+    std::unique_ptr<Meteo::IFormat> CreateFormat(int) override
+    {
+        return std::make_unique<TFormat>();
+    }
 
 private:
     Meteo::Import::TReaderFactoryScope scope_{*this};

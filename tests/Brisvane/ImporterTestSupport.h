@@ -1,7 +1,7 @@
 #pragma once
 // The user's folders of one test, and readers and records that do what a
 // test tells them and log what was asked of them.
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 #include "MeteoData/Tessivar/Database.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
 

@@ -1,11 +1,11 @@
 // Brisvane's main window end to end, without any window: the gestures of a
 // user reach the model's entries as the Qt backend hands them over, and the
 // readers and writers are the real ones.
-#include "MainForm.h"
+#include "Brisvane/MainForm.h"
 
+#include "Brisvane/Program.h"
 #include "Localization/Componentstring.h"
-#include "MeteoData/MeteoFormat.h"
-#include "Program.h"
+#include "MeteoData/FormatTable/MeteoFormat.h"
 #include "WindowScenario.h"
 #include "componentstring/FormFixture.h"
 #include "componentstring/RecordingIni.h"
@@ -36,7 +36,8 @@ using testing_support::WriteFile;
 using window_test::MonthlyFile;
 
 const char* const Success = "インポートに成功しました。";
-const char* const Failure = "インポートに失敗しました。フォーマット、気象ファイルを確認してください。";
+const char* const Failure =
+    "インポートに失敗しました。フォーマット、気象ファイルを確認してください。";
 
 class MainWindow : public ::testing::Test
 {
@@ -51,7 +52,8 @@ protected:
     void TearDown() override { Free(form); }
 
     std::string Meteo() const { return scenario.Folders.Meteo(); }
-    std::string Monthly(const std::string& name, const std::string& site, const std::string& latitude)
+    std::string Monthly(const std::string& name, const std::string& site,
+                        const std::string& latitude)
     {
         const std::string path = scenario.WeatherFile(name);
         WriteFile(path, MonthlyFile(site, latitude, "135.77", "50"));
@@ -88,7 +90,8 @@ TEST_F(MainWindow, StartsWithTheMonthlyFormatTheRegionsAndTheCountryList)
     EXPECT_EQ(form->Name(), "FormMain");
     EXPECT_EQ(form->Caption(), "Brisvane");
     EXPECT_EQ(form->ComboBoxImportFormat->Items().Items(),
-              (std::vector<AnsiString>{"Meteonorm Meteo Monthly", "SolarGIS TMY Hourly", "NSRDB Hourly"}));
+              (std::vector<AnsiString>{"Meteonorm Meteo Monthly", "SolarGIS TMY Hourly",
+                                       "NSRDB Hourly"}));
     EXPECT_EQ(form->ComboBoxImportFormat->Text(), "Meteonorm Meteo Monthly");
     EXPECT_EQ(form->LabelFormatInterval->Caption(), "間隔:月刊");
     EXPECT_EQ(form->OpenDialogImportFile->Filter(), "dat|*.dat;*.txt|*|*");
@@ -352,7 +355,10 @@ TEST_F(MainWindow, ImportClickedFromTheFileFieldReadsTheHeaderFirst)
 class TUnopenableReaders : public Meteo::Import::IReaderFactory
 {
 public:
-    std::unique_ptr<Meteo::IHeader> CreateHeader(int type) override { return Meteo::CreateHeader(type); }
+    std::unique_ptr<Meteo::IHeader> CreateHeader(int type) override
+    {
+        return Meteo::CreateHeader(type);
+    }
     std::unique_ptr<Meteo::IFormat> CreateFormat(int) override
     {
         struct TUnopenable : Meteo::IFormat
@@ -449,7 +455,8 @@ TEST_F(MainWindow, WithACommaForDecimalsNumbersAreShownAndTypedWithAComma)
 
     driver->Paste(form->EditAltitude, "140.5");
     ASSERT_TRUE(driver->Click(form->ButtonImportExecute));
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Success, "'140.5' は浮動小数点数ではありません"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{Success, "'140.5' は浮動小数点数ではありません"}));
 }
 
 TEST(MainWindowTexts, AreReadInTheOrderOfTheComponentsOfTheForm)
@@ -475,7 +482,8 @@ TEST(ProgramStart, RunsTheMainWindowFromTheProgramFolder)
     EXPECT_EQ(Application->MainForm(), FormMain);
     EXPECT_TRUE(Application->MainFormOnTaskBar);
     EXPECT_EQ(windows.Shown, (std::vector<TCustomForm*>{FormMain}));
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(scenario.Folders.Program()));
+    EXPECT_EQ(std::filesystem::current_path(),
+              std::filesystem::canonical(scenario.Folders.Program()));
     EXPECT_TRUE(FormMain->AcceptsDroppedFiles());
     Application->DestroyComponents();
     EXPECT_EQ(Application->MainForm(), nullptr);

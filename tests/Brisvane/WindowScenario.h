@@ -2,9 +2,9 @@
 // One run of Brisvane's main window in a test: its own program folder,
 // home, documents folder and start folder, a translation object built from
 // them, and the weather files the scenarios import.
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
+#include "Brisvane/MainForm.h"
 #include "ImporterTestSupport.h"
-#include "MainForm.h"
 #include "fixtures/ReaderFixtures.h"
 #include "support/ScopedCodePage.h"
 #include "support/TempDir.h"
@@ -78,7 +78,10 @@ public:
     // override files.
     importer_test::TUserFolders Folders;
 
-    std::string ProgramFile(const std::string& name) const { return Folders.Program() + "/" + name; }
+    std::string ProgramFile(const std::string& name) const
+    {
+        return Folders.Program() + "/" + name;
+    }
     std::string WeatherFile(const std::string& name) const { return Folders.Root() + "/" + name; }
     void WriteProgramFile(const std::string& name, const std::string& text) const
     {

@@ -2,7 +2,7 @@
 #include "componentstring/FormFixture.h"
 #include "localization/ProgramLayout.h"
 
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // catalogue.
 #include "localization/ProgramLayout.h"
 
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 #include "Localization/Languagecontrol.h"
 
 #include "platform/ResString.h"

@@ -2,7 +2,7 @@
 // which text wins.
 #include "localization/ProgramLayout.h"
 
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(SettingsTest, FolderEndingInATrailByteBackslashGetsASeparator)
 {
     TProgramLayout layout(TCodePage::Cp932);
     Translation::TTransString t;
-    t.SetDirectory("\x95\x5C");     // 表: its second byte is "\"
+    t.SetDirectory("\x95\x5C"); // 表: its second byte is "\"
     EXPECT_EQ(t.Directory, "\x95\x5C\\");
     t.SetDirectory("\x95\x5C\\");
     EXPECT_EQ(t.Directory, "\x95\x5C\\");
@@ -125,8 +125,7 @@ TEST(TranslationTest, LanguageFileBeatsOverrideFileBeatsBuiltIn)
 {
     TProgramLayout layout;
     // Override files count in the start-up directory only.
-    WriteFile(layout.StartFile("ondrel_Brisvane.ini"),
-              "[Region]\nEurope=Override\nAsia=Asien\n");
+    WriteFile(layout.StartFile("ondrel_Brisvane.ini"), "[Region]\nEurope=Override\nAsia=Asien\n");
     WriteFile(layout.ProgramFile("ondrel_Brisvane.ini"), "[Region]\nAfrica=Wrong folder\n");
     WriteFile(layout.StartFile("ondrel_resourcestring.ini"), "[Consts]\nSMsgDlgOK=Okay\n");
     layout.WriteLanguageFile("[Region]\nEurope=Europa\n");

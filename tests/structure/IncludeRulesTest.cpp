@@ -1,9 +1,8 @@
 // The direction of the includes of the product's code (platform, src,
 // tools): the class library knows nothing of the programs, Qt stays in its
 // backend, the weather library knows neither the localization library nor
-// Brisvane, and no two folders include each other, but for the format table,
-// which includes every reader while the readers include the reader
-// interfaces beside it.
+// Brisvane, the readers are reached only through the format table, and no two
+// folders include each other.
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-const char* const FormatTable = "src/MeteoData/MeteoFormat.cpp";
+const char* const FormatTable = "src/MeteoData/FormatTable";
 const char* const ReaderFolders[] = {"src/MeteoData/Meteonorm", "src/MeteoData/NSRDB",
                                      "src/MeteoData/SolarGis"};
 
@@ -173,14 +172,10 @@ std::vector<std::string> Findings(const fs::path& root)
         if (Within(from, "platform") && Within(to, "src"))
             finding("the class library includes the programs' code:");
         if (Within(from, "src/MeteoData") &&
-            (Within(to, "src/Localization") || Folder(to) == "src"))
+            (Within(to, "src/Localization") || Within(to, "src/Brisvane")))
             finding("the weather library includes the localization library or Brisvane:");
-        if (InReaderFolder(to) && !InReaderFolder(include.From))
-        {
-            if (include.From == FormatTable)
-                continue; // the one way to the readers
+        if (InReaderFolder(to) && !InReaderFolder(include.From) && from != FormatTable)
             finding("a reader is reached past the format table:");
-        }
         if (Folder(to) != from)
             edges[from].insert(Folder(to));
     }
@@ -192,7 +187,7 @@ std::vector<std::string> Findings(const fs::path& root)
 TEST(IncludeRules, TheTreeKeepsThem)
 {
     const fs::path root = fs::path(TEST_SOURCE_DIR).parent_path();
-    ASSERT_TRUE(fs::exists(root / FormatTable));
+    ASSERT_TRUE(fs::is_directory(root / FormatTable));
     const std::vector<std::string> findings = Findings(root);
     std::string report;
     for (const std::string& finding : findings)
@@ -218,7 +213,8 @@ TEST(IncludeRules, FindWhatBreaksThem)
         {"downwards only",
          {{"platform/Files.h", "#include <string>\n"},
           {"src/MeteoData/Location.h", "#include \"platform/Files.h\"\n"},
-          {"src/Importer.cpp", "#include \"MeteoData/Location.h\"\n#include \"Generated.h\"\n"}},
+          {"src/Brisvane/Importer.cpp",
+           "#include \"MeteoData/Location.h\"\n#include \"Generated.h\"\n"}},
          {}},
         {"the class library reaches up",
          {{"src/MeteoData/Location.h", ""},
@@ -227,19 +223,19 @@ TEST(IncludeRules, FindWhatBreaksThem)
           "\"MeteoData/Location.h\""}},
         {"Qt outside its backend",
          {{"platform/qt/QtText.cpp", "#include <QString>\n"},
-          {"src/Program.cpp",
+          {"src/Brisvane/Program.cpp",
            "  #  include <QWidget>\n#include <QtWidgets/QLabel>\n#include <queue>\n"}},
-         {"src/Program.cpp: Qt outside platform/qt: <QWidget>",
-          "src/Program.cpp: Qt outside platform/qt: <QtWidgets/QLabel>"}},
+         {"src/Brisvane/Program.cpp: Qt outside platform/qt: <QWidget>",
+          "src/Brisvane/Program.cpp: Qt outside platform/qt: <QtWidgets/QLabel>"}},
         {"the weather library reaches the localization library and Brisvane",
          {{"src/Localization/Translation.h", ""},
-          {"src/Importer.h", ""},
+          {"src/Brisvane/Importer.h", ""},
           {"src/MeteoData/Region.cpp",
-           "#include \"Localization/Translation.h\"\n#include \"Importer.h\"\n"}},
+           "#include \"Localization/Translation.h\"\n#include \"Brisvane/Importer.h\"\n"}},
          {"src/MeteoData/Region.cpp: the weather library includes the localization library or "
           "Brisvane: \"Localization/Translation.h\"",
           "src/MeteoData/Region.cpp: the weather library includes the localization library or "
-          "Brisvane: \"Importer.h\""}},
+          "Brisvane: \"Brisvane/Importer.h\""}},
         {"two folders include each other",
          {{"src/MeteoData/Location.h", ""},
           {"src/MeteoData/Tessivar/Hourly.h", "#include \"MeteoData/Location.h\"\n"},
@@ -250,14 +246,24 @@ TEST(IncludeRules, FindWhatBreaksThem)
           {"src/MeteoData/NSRDB/NsrdbHourly.h",
            "#include \"MeteoData/Format.h\"\n#include \"NsrdbHeader.h\"\n"},
           {"src/MeteoData/NSRDB/NsrdbHeader.h", ""},
-          {"src/MeteoData/MeteoFormat.cpp", "#include \"MeteoData/NSRDB/NsrdbHourly.h\"\n"}},
+          {"src/MeteoData/FormatTable/MeteoFormat.cpp",
+           "#include \"MeteoData/NSRDB/NsrdbHourly.h\"\n"}},
          {}},
+        {"the format table reached from the interfaces it serves",
+         {{"src/MeteoData/Format.h", ""},
+          {"src/MeteoData/NSRDB/NsrdbHourly.h", "#include \"MeteoData/Format.h\"\n"},
+          {"src/MeteoData/FormatTable/MeteoFormat.h", "#include \"MeteoData/Format.h\"\n"},
+          {"src/MeteoData/FormatTable/MeteoFormat.cpp",
+           "#include \"MeteoData/NSRDB/NsrdbHourly.h\"\n"},
+          {"src/MeteoData/WeatherFile.cpp", "#include \"MeteoData/FormatTable/MeteoFormat.h\"\n"}},
+         {"folders include each other: src/MeteoData <-> src/MeteoData/FormatTable <-> "
+          "src/MeteoData/NSRDB"}},
         {"a reader past the format table",
          {{"src/MeteoData/Format.h", ""},
           {"src/MeteoData/SolarGis/TmyHourly.h", "#include \"MeteoData/Format.h\"\n"},
           {"src/MeteoData/WeatherFile.cpp", "#include \"MeteoData/SolarGis/TmyHourly.h\"\n"},
-          {"src/Importer.cpp", "#include \"MeteoData/SolarGis/TmyHourly.h\"\n"}},
-         {"src/Importer.cpp: a reader is reached past the format table: "
+          {"src/Brisvane/Importer.cpp", "#include \"MeteoData/SolarGis/TmyHourly.h\"\n"}},
+         {"src/Brisvane/Importer.cpp: a reader is reached past the format table: "
           "\"MeteoData/SolarGis/TmyHourly.h\"",
           "src/MeteoData/WeatherFile.cpp: a reader is reached past the format table: "
           "\"MeteoData/SolarGis/TmyHourly.h\"",

@@ -6,8 +6,8 @@
 // programs start together, and prints "site yes" or "site no" per import.
 //
 // Arguments: the program's number, the number of imports, the program folder.
+#include "Brisvane/Importer.h"
 #include "ConcurrentImports.h"
-#include "Importer.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 #include "platform/Files.h"

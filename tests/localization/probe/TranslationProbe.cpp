@@ -1,6 +1,6 @@
 // Prints what Brisvane's global translation object read while the program
 // was starting, one "name=value" line each.
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 #include "platform/ResString.h"
 

@@ -1,6 +1,6 @@
 #include "support/localization/CurrentTranslation.h"
 
-#include "BrisvaneNames.h"
+#include "Brisvane/BrisvaneNames.h"
 #include "platform/Files.h"
 
 namespace testing_support

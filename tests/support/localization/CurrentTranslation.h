@@ -7,7 +7,7 @@
 // use from the program folder and current directory of that moment. The
 // scope also lets the weather data model take its region and interval names
 // from that object, as Brisvane's window does.
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 #include "platform/CodePage.h"
 

@@ -23,5 +23,5 @@ TTransString* SetCurrent(TTransString* translation) noexcept;
 } // namespace Translation
 
 // Built during static initialisation; defined by the program alone
-// (src/BrisvaneTranslation.cpp). Library code uses Translation::Current().
+// (src/Brisvane/BrisvaneTranslation.cpp). Library code uses Translation::Current().
 extern Translation::TTransString& TransString;

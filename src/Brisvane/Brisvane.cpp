@@ -1,5 +1,5 @@
 // Brisvane: imports weather files into the suite's user weather database.
-#include "Program.h"
+#include "Brisvane/Program.h"
 #include "platform/qt/QtWindowSystem.h"
 
 // No arguments are taken; Qt gets the program's name only.

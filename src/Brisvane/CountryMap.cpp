@@ -1,4 +1,4 @@
-#include "CountryMap.h"
+#include "Brisvane/CountryMap.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,9 +52,9 @@ TCountryMap TCountryMap::TBuilder::Finish() &&
                       const int order = nameOf(a).compare(nameOf(b));
                       return order != 0 ? order < 0 : a.Offset < b.Offset;
                   });
-        const auto kept = std::unique(entries_.begin(), entries_.end(),
-                                      [&](const TEntry& a, const TEntry& b)
-                                      { return nameOf(a) == nameOf(b); });
+        const auto kept =
+            std::unique(entries_.begin(), entries_.end(),
+                        [&](const TEntry& a, const TEntry& b) { return nameOf(a) == nameOf(b); });
         if (kept != entries_.end())
         {
             // Names given more than once are held once: the buffer is built
@@ -90,7 +90,8 @@ void TCountryMap::Clear() noexcept
     entries_.clear();
 }
 
-std::vector<TCountryMap::TEntry>::const_iterator TCountryMap::LowerBound(std::string_view name) const
+std::vector<TCountryMap::TEntry>::const_iterator
+TCountryMap::LowerBound(std::string_view name) const
 {
     return std::lower_bound(entries_.begin(), entries_.end(), name,
                             [this](const TEntry& entry, std::string_view wanted)

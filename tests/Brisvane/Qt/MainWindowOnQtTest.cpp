@@ -2,7 +2,7 @@
 // and the room every text gets, a press that reads the header before Import
 // clicks, the country refill, a dropped file imported, the keyboard, numbers
 // under Japanese, the file dialog, and the README's pictures of the window.
-#include "MainForm.h"
+#include "Brisvane/MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
 #include "platform/FolderLock.h"
@@ -40,17 +40,17 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -251,7 +251,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->ClientWidth() == least; }, WaitLimitMs));
         ASSERT_EQ(Window()->width(), least);
     }
-    std::string Monthly(const std::string& name, const std::string& site, const std::string& latitude)
+    std::string Monthly(const std::string& name, const std::string& site,
+                        const std::string& latitude)
     {
         const std::string path = scenario.WeatherFile(name);
         WriteFile(path, MonthlyFile(site, latitude, "135.77", "50"));

@@ -2,11 +2,11 @@
 // The import driver behind Brisvane's main window: the site being imported,
 // the list of known countries, and the road from a weather file into the
 // user weather database. It shows nothing; every operation answers yes or no.
-#include "CountryMap.h"
+#include "Brisvane/CountryMap.h"
 #include "MeteoData/Format.h"
+#include "MeteoData/FormatTable/MeteoFormat.h"
 #include "MeteoData/Header.h"
 #include "MeteoData/Location.h"
-#include "MeteoData/MeteoFormat.h"
 #include "platform/CodePage.h"
 
 #include <memory>

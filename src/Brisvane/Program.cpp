@@ -1,6 +1,6 @@
-#include "Program.h"
+#include "Brisvane/Program.h"
 
-#include "MainForm.h"
+#include "Brisvane/MainForm.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/Paths.h"

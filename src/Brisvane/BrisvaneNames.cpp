@@ -1,6 +1,6 @@
-#include "BrisvaneNames.h"
+#include "Brisvane/BrisvaneNames.h"
 
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 #include "MeteoData/CatalogueNames.h"
 
 namespace

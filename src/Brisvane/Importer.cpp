@@ -1,4 +1,4 @@
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 
 #include "MeteoData/Tessivar/Database.h"
 #include "MeteoData/Tessivar/TessiFormat.h"
@@ -22,8 +22,14 @@ const char* const CountryListName = "CountryList.dat";
 class TFormatTableReaders : public IReaderFactory
 {
 public:
-    std::unique_ptr<IHeader> CreateHeader(FormatType type) override { return Meteo::CreateHeader(type); }
-    std::unique_ptr<IFormat> CreateFormat(FormatType type) override { return Meteo::CreateFormat(type); }
+    std::unique_ptr<IHeader> CreateHeader(FormatType type) override
+    {
+        return Meteo::CreateHeader(type);
+    }
+    std::unique_ptr<IFormat> CreateFormat(FormatType type) override
+    {
+        return Meteo::CreateFormat(type);
+    }
 };
 
 // Null for the format table's readers.

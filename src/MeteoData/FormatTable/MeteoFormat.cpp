@@ -1,4 +1,4 @@
-#include "MeteoData/MeteoFormat.h"
+#include "MeteoData/FormatTable/MeteoFormat.h"
 
 #include "MeteoData/Meteonorm/Meteonorm.h"
 #include "MeteoData/NSRDB/NsrdbHeader.h"

@@ -1,9 +1,9 @@
-#include "MainForm.h"
+#include "Brisvane/MainForm.h"
 
-#include "BrisvaneNames.h"
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneNames.h"
+#include "Brisvane/BrisvaneTranslation.h"
+#include "MeteoData/FormatTable/MeteoFormat.h"
 #include "MeteoData/Location.h"
-#include "MeteoData/MeteoFormat.h"
 #include "platform/SysUtils.h"
 
 TFormMain* FormMain = nullptr;
@@ -288,10 +288,9 @@ bool TFormMain::ValidateNumbers()
 
 bool TFormMain::CanImport()
 {
-    for (const TControl* input :
-         std::initializer_list<const TControl*>{EditImportFile, ComboBoxRegion, ComboBoxCountry,
-                                                EditSite, EditLatitude, EditLongitude,
-                                                EditAltitude})
+    for (const TControl* input : std::initializer_list<const TControl*>{
+             EditImportFile, ComboBoxRegion, ComboBoxCountry, EditSite, EditLatitude, EditLongitude,
+             EditAltitude})
     {
         if (input->Text().empty())
             return false;

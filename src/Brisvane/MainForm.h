@@ -1,7 +1,7 @@
 #pragma once
 // Brisvane's one window: the import format, the weather file (typed, browsed
 // or dropped), the site its header gives, region and country, and Import.
-#include "Importer.h"
+#include "Brisvane/Importer.h"
 #include "platform/ComCtrls.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"

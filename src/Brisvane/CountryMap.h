@@ -39,12 +39,21 @@ public:
             ++entry_;
             return *this;
         }
-        bool operator==(const const_iterator& other) const noexcept { return entry_ == other.entry_; }
-        bool operator!=(const const_iterator& other) const noexcept { return entry_ != other.entry_; }
+        bool operator==(const const_iterator& other) const noexcept
+        {
+            return entry_ == other.entry_;
+        }
+        bool operator!=(const const_iterator& other) const noexcept
+        {
+            return entry_ != other.entry_;
+        }
 
     private:
         friend class TCountryMap;
-        const_iterator(const TCountryMap* map, const TEntry* entry) noexcept : map_(map), entry_(entry) {}
+        const_iterator(const TCountryMap* map, const TEntry* entry) noexcept
+            : map_(map), entry_(entry)
+        {
+        }
         const TCountryMap* map_;
         const TEntry* entry_;
     };

@@ -1,5 +1,5 @@
 // Brisvane's translation object as library code reaches it.
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 namespace
 {

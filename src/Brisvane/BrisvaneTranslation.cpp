@@ -2,6 +2,6 @@
 // before the entry point runs, and destroyed after it has returned. It is the
 // object that Translation::Current() builds on first use: binding TransString
 // builds it here.
-#include "BrisvaneTranslation.h"
+#include "Brisvane/BrisvaneTranslation.h"
 
 Translation::TTransString& TransString = Translation::Current();

@@ -1,7 +1,7 @@
 // The interval names live apart from the format table, so that a program
 // that only creates readers needs no names.
 #include "MeteoData/CatalogueNames.h"
-#include "MeteoData/MeteoFormat.h"
+#include "MeteoData/FormatTable/MeteoFormat.h"
 
 namespace Meteo
 {
