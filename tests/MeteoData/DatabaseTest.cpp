@@ -272,20 +272,23 @@ TEST(Leftovers, OfKilledSavesAreRemovedAndNothingElse)
 }
 
 // The folder's own lock, or where the file system refuses it, the lock file.
+// Refusal 0 is a network folder: its own lock is taken, but holds on this
+// machine alone.
 class TFolderLockRefused : public TFaultyFileIo
 {
 public:
     explicit TFolderLockRefused(int refusal) : refusal_(refusal) {}
-    int TryLock(int) override { return refusal_; }
+    int TryLock(int fd) override { return refusal_ != 0 ? refusal_ : TFaultyFileIo::TryLock(fd); }
+    bool IsNetworkFolder(int) override { return refusal_ == 0; }
 
 private:
     int refusal_;
 };
 
-TEST(DatabaseLock, WhereTheFolderCannotBeLockedALockFileIsLocked)
+TEST(DatabaseLock, WhereTheFoldersLockIsRefusedOrHoldsOnOneMachineALockFileIsLocked)
 {
     TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
-    for (const int refusal : {-EBADF, -ENOLCK, -EOPNOTSUPP})
+    for (const int refusal : {-EBADF, -ENOLCK, -EOPNOTSUPP, 0})
     {
         SCOPED_TRACE(refusal);
         TempDir dir;
