@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -197,6 +199,23 @@ int TPosixFileIo::TryLockRange(int fd)
         return 0;
     // POSIX lets a lock held elsewhere answer either.
     return errno == EACCES || errno == EAGAIN ? -EWOULDBLOCK : Failed();
+}
+
+bool TPosixFileIo::IsNetworkFolder(int fd)
+{
+    struct statfs fs;
+    if (Retried([&] { return ::fstatfs(fd, &fs); }) != 0)
+        return false;
+    switch (static_cast<std::uint32_t>(fs.f_type))
+    {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int TPosixFileIo::StatAt(int folder, const FsPath& name, TFileStat& stat, bool followLinks)

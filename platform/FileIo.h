@@ -73,6 +73,10 @@ public:
     // (fcntl, owned by the open file): the kind a network file system passes
     // on to its server.
     virtual int TryLockRange(int fd) = 0;
+    // Whether the open folder lies on a network file system (NFS, SMB),
+    // where Linux takes a folder's lock on this machine alone, though it
+    // passes a file's write lock on to the server.
+    virtual bool IsNetworkFolder(int fd) = 0;
 
     // followLinks false: the name itself, a symbolic link not followed.
     virtual int StatAt(int folder, const FsPath& name, TFileStat& stat, bool followLinks) = 0;
@@ -108,6 +112,7 @@ public:
     int ListFolder(int fd, const std::function<void(std::string_view name)>& take) override;
     int TryLock(int fd) override;
     int TryLockRange(int fd) override;
+    bool IsNetworkFolder(int fd) override;
     int StatAt(int folder, const FsPath& name, TFileStat& stat, bool followLinks) override;
     int ReadLink(int folder, const FsPath& name, std::string& target) override;
     int CanWrite(int folder, const FsPath& name) override;

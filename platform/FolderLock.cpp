@@ -34,7 +34,9 @@ int TFolderLock::TryLock()
     if (lockFile_.IsOpen())
         return FileIo().TryLockRange(lockFile_.Fd());
     const int rc = FileIo().TryLock(folder_.Fd());
-    if (!FolderCannotBeLocked(rc))
+    // On a network file system the folder's lock keeps out the programs of
+    // this machine only; the lock file's keeps out those of the others too.
+    if (rc == 0 ? !FileIo().IsNetworkFolder(folder_.Fd()) : !FolderCannotBeLocked(rc))
         return rc;
     const FsPath name(FolderLockFileName);
     int opened = lockFile_.Open(folder_.Fd(), name, TOpenMode::Append);

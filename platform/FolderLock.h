@@ -1,11 +1,11 @@
 #pragma once
 // One writer at a time in a folder, shared by every process that takes it.
-// The lock is an exclusive flock on the folder's own descriptor wherever the
-// file system takes one, so that taking it adds no file to the folder. A
-// network file system may refuse that (NFS emulates flock by a byte-range
-// lock, which needs a file open for writing); there the lock is a write lock
-// on the whole of the file FolderLockFileName in the folder, which such a
-// file system passes on to its server, so that it holds between machines.
+// The lock is an exclusive flock on the folder's own descriptor, so that on a
+// local disk taking it adds no file to the folder. On a network file system
+// (NFS, SMB) Linux takes a folder's flock on this machine alone, and a file
+// system may refuse it; there the lock is also, or instead, a write lock on
+// the whole of the file FolderLockFileName in the folder, which such a file
+// system passes on to its server, so that it holds between machines.
 #include "platform/FileIo.h"
 #include "platform/Paths.h"
 

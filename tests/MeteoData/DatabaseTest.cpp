@@ -185,6 +185,61 @@ TEST(LeftJournal, ThatCannotBeReadKeepsEverySaveOut)
     EXPECT_TRUE(Tokyo(true)->Save(dir.Path() + "/"));
 }
 
+// The Meteo folder's sync fails once the committing save removed its journal.
+class TJournalGoingNotSynced : public TFaultyFileIo
+{
+public:
+    explicit TJournalGoingNotSynced(std::string meteo) : meteo_(std::move(meteo)) {}
+
+    int Remove(int folder, const FsPath& name) override
+    {
+        const int rc = TFaultyFileIo::Remove(folder, name);
+        journalGone_ = journalGone_ || (rc == 0 && name.Bytes() == JournalName);
+        return rc;
+    }
+    int Sync(int fd) override
+    {
+        if (journalGone_ && !failed_ && paths_[fd] == meteo_)
+        {
+            failed_ = true;
+            return -EIO;
+        }
+        return TFaultyFileIo::Sync(fd);
+    }
+
+private:
+    std::string meteo_;
+    bool journalGone_ = false;
+    bool failed_ = false;
+};
+
+// A save whose journal's going did not reach the disk is undone; a roll-back
+// that then stops halfway must leave a journal for the next save to finish
+// it, or some files would keep the site and others not.
+TEST(LeftJournal, IsPutBackForTheRollBackOfACommitThatWasNotSynced)
+{
+    for (const bool hourly : {true, false})
+    {
+        SCOPED_TRACE(hourly ? "hourly" : "monthly");
+        TempDir dir;
+        WriteDatabase(dir.Path());
+        const TTree before = Snapshot(dir.Path());
+        TJournalGoingNotSynced io(dir.Path());
+        // The roll-back's last step fails too.
+        if (hourly)
+            io.FailRemove = "Hourly/2.CSV";
+        else
+            io.FailTruncate = "Temperature_USER.CSV";
+        {
+            TFileIoScope scope(io);
+            EXPECT_FALSE(Tokyo(hourly)->Save(dir.Path() + "/"));
+        }
+        TDatabase next;
+        ASSERT_TRUE(next.Open(dir.Path() + "/"));
+        EXPECT_EQ(Snapshot(dir.Path()), before);
+    }
+}
+
 // Only names of the forms our saves give their temporary files go.
 TEST(Leftovers, OfKilledSavesAreRemovedAndNothingElse)
 {
@@ -217,20 +272,23 @@ TEST(Leftovers, OfKilledSavesAreRemovedAndNothingElse)
 }
 
 // The folder's own lock, or where the file system refuses it, the lock file.
+// Refusal 0 is a network folder: its own lock is taken, but holds on this
+// machine alone.
 class TFolderLockRefused : public TFaultyFileIo
 {
 public:
     explicit TFolderLockRefused(int refusal) : refusal_(refusal) {}
-    int TryLock(int) override { return refusal_; }
+    int TryLock(int fd) override { return refusal_ != 0 ? refusal_ : TFaultyFileIo::TryLock(fd); }
+    bool IsNetworkFolder(int) override { return refusal_ == 0; }
 
 private:
     int refusal_;
 };
 
-TEST(DatabaseLock, WhereTheFolderCannotBeLockedALockFileIsLocked)
+TEST(DatabaseLock, WhereTheFoldersLockIsRefusedOrHoldsOnOneMachineALockFileIsLocked)
 {
     TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
-    for (const int refusal : {-EBADF, -ENOLCK, -EOPNOTSUPP})
+    for (const int refusal : {-EBADF, -ENOLCK, -EOPNOTSUPP, 0})
     {
         SCOPED_TRACE(refusal);
         TempDir dir;

@@ -291,24 +291,37 @@ bool TJournal::Parse(std::string_view text)
     return false;
 }
 
-bool TJournal::Begin()
+bool TJournal::WriteFile()
 {
     TFileHandle file;
     if (file.Open(database_.Fd(), FsPath(JournalName), TOpenMode::CreateExclusive) != 0)
         return false;
     ownsFile_ = true;
-    return file.WriteAll(Text()) == 0 && file.Sync() == 0 && file.Close() == 0 &&
-           database_.SyncFolder() == 0;
+    return file.WriteAll(Text()) == 0 && file.Sync() == 0 && file.Close() == 0;
+}
+
+bool TJournal::Begin()
+{
+    return WriteFile() && database_.SyncFolder() == 0;
 }
 
 bool TJournal::Commit()
 {
     // Once the journal's going is on the disk, the save stays after any crash.
-    if (FileIo().Remove(database_.Fd(), FsPath(JournalName)) != 0 || database_.SyncFolder() != 0)
+    if (FileIo().Remove(database_.Fd(), FsPath(JournalName)) != 0)
         return false;
     ownsFile_ = false;
-    committed_ = true;
-    return true;
+    if (database_.SyncFolder() == 0)
+    {
+        committed_ = true;
+        return true;
+    }
+    // The save is undone, but a roll-back that stopped halfway without its
+    // journal would leave the files torn with nothing to finish it: the
+    // journal comes back first, and where it cannot, the save stays whole.
+    if (!WriteFile())
+        committed_ = true;
+    return false;
 }
 
 TJournal::TUndone TJournal::UndoEntry(const TEntry& entry, TRemoved& removed)

@@ -81,7 +81,9 @@ public:
     // from now on the save may change the database.
     bool Begin();
     // The save is on the disk: the journal goes, and its going is synced.
-    // False when that fails; the save is undone then.
+    // False when that fails; the save is undone then, with its journal
+    // written again first (a save whose journal cannot be written again
+    // stays whole).
     bool Commit();
 
     // The text of a journal, and back; Parse answers false, and takes no
@@ -125,6 +127,8 @@ private:
         bool InHourly = false;
     };
     TUndone UndoEntry(const TEntry& entry, TRemoved& removed);
+    // The journal file written and synced; its name is not synced.
+    bool WriteFile();
 
     TDatabase& database_;
     std::vector<TEntry> entries_;
