@@ -78,6 +78,10 @@ QSize TextButtonSize(const QPushButton& button)
 // Wider than any box: a style's parts of a box measured at this width.
 constexpr int ProbeWidth = 1000;
 
+// The object name of the completer that opens an editable box's list as one
+// types, by which it is found again.
+constexpr const char* ListOpenerName = "listOpener";
+
 // Mouse presses are the model's to turn into focus; Tab is taken at the
 // window. Programmatic setFocus works whatever the policy.
 void TakeFocusAway(QWidget* widget)
@@ -544,7 +548,8 @@ void TQtFormMirror::ApplyGeometry(TControl& control, QWidget* widget)
                             clientLimit(limits.MinHeight, frameHeight, 0));
     window_->setMaximumSize(clientLimit(limits.MaxWidth, frameWidth, QWIDGETSIZE_MAX),
                             clientLimit(limits.MaxHeight, frameHeight, QWIDGETSIZE_MAX));
-    requestedClient_ = QSize(std::max(0, control.ClientWidth()), std::max(0, control.ClientHeight()));
+    requestedClient_ =
+        QSize(std::max(0, control.ClientWidth()), std::max(0, control.ClientHeight()));
     window_->resize(requestedClient_);
     window_->move(control.Left(), control.Top());
 }
@@ -572,18 +577,21 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
     {
         auto& model = static_cast<TCustomEdit&>(control);
         edit->setReadOnly(model.ReadOnly());
-        if (auto* validator = dynamic_cast<TQtInputValidator*>(const_cast<QValidator*>(edit->validator())))
+        if (auto* validator =
+                dynamic_cast<TQtInputValidator*>(const_cast<QValidator*>(edit->validator())))
             validator->SetCharCase(model.CharCase());
     }
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
     {
         memo->setReadOnly(static_cast<TCustomEdit&>(control).ReadOnly());
     }
-    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combo->isEditable())
+    else if (auto* combo = qobject_cast<QComboBox*>(widget);
+             combo != nullptr && combo->isEditable())
     {
         auto& box = static_cast<TCustomComboBox&>(control);
         QLineEdit* line = combo->lineEdit();
-        if (auto* validator = dynamic_cast<TQtInputValidator*>(const_cast<QValidator*>(line->validator())))
+        if (auto* validator =
+                dynamic_cast<TQtInputValidator*>(const_cast<QValidator*>(line->validator())))
             validator->SetCharCase(box.CharCase());
         // Qt's own completer fills in the text as one types; ours only opens
         // the list. Qt's, which an editable box is given, is turned into ours
@@ -593,7 +601,7 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
         {
             // Only the combo's own child: a line edit that left the box on a
             // style change still holds one until its deferred delete.
-            completer = combo->findChild<QCompleter*>(QStringLiteral("listOpener"),
+            completer = combo->findChild<QCompleter*>(QLatin1String(ListOpenerName),
                                                       Qt::FindDirectChildrenOnly);
             if (completer == nullptr)
             {
@@ -601,7 +609,7 @@ void TQtFormMirror::ApplyInput(TControl& control, QWidget* widget)
                                                           : new QCompleter(combo->model(), combo);
                 // Qt's hangs under the line edit; the box keeps ours.
                 completer->setParent(combo);
-                completer->setObjectName(QStringLiteral("listOpener"));
+                completer->setObjectName(QLatin1String(ListOpenerName));
                 // Qt's own popup, but with one item's size standing for all,
                 // so that a prefix that a million names share opens it at once.
                 auto* popup = new QListView;
@@ -628,7 +636,7 @@ void TQtFormMirror::ListTakesTheBoxsFont(QComboBox& combo)
     // A window of its own inherits no font: it would show the
     // application's, not the box's.
     if (QCompleter* completer = combo.completer();
-        completer != nullptr && completer->objectName() == QStringLiteral("listOpener"))
+        completer != nullptr && completer->objectName() == QLatin1String(ListOpenerName))
         completer->popup()->setFont(combo.font());
 }
 
