@@ -93,8 +93,8 @@ TReadStatus ReadFileInChunks(const FsPath& path,
 // synced and then swapped with the file (renamed over it where the file
 // system cannot swap), and the folder synced; every step goes through
 // FileIo(). False on failure, with the file as it was and no temporary file
-// left; only a folder that fails to sync after a plain rename leaves the new
-// content in place. The file is honoured:
+// left; only a folder that fails to sync after a plain rename, or whose
+// swap back fails too, leaves the new content in place. The file is honoured:
 //  - a file the user may not write is refused, as is a target that is not a
 //    regular file;
 //  - a symbolic link is followed and its target replaced (a dangling one is
