@@ -399,6 +399,55 @@ TEST(ReplaceFile, EveryFailureLeavesTheFileAsItWasThroughEachCaller)
     }
 }
 
+// The new content is swapped in where the file system can swap, renamed over
+// the file where it cannot; a folder that fails to sync takes the swap back,
+// and a file that was not there goes again, but a rename over a file cannot
+// be taken back.
+TEST(ReplaceFile, IsSwappedOrRenamedInAndItsFolderSynced)
+{
+    const struct
+    {
+        const char* What;
+        bool Exists;
+        bool CanSwap;
+        bool FolderSyncs;
+        bool Answer;
+        const char* Left; // nullptr: no file
+    } cases[] = {
+        {"swapped", true, true, true, true, "new"},
+        {"swapped, the folder fails to sync", true, true, false, false, "old"},
+        {"renamed over", true, false, true, true, "new"},
+        {"renamed over, the folder fails to sync", true, false, false, false, "new"},
+        {"new file", false, true, true, true, "new"},
+        {"new file, the folder fails to sync", false, true, false, false, nullptr},
+        {"new file where nothing swaps, the folder fails to sync", false, false, false, false,
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        const std::string path = dir / "list.dat";
+        if (c.Exists)
+            WriteFile(path, "old");
+        testing_support::TFaultyFileIo io;
+        io.CannotExchange = !c.CanSwap;
+        if (!c.FolderSyncs)
+            io.FailSync = dir.Path() + "/";
+        {
+            TFileIoScope scope(io);
+            EXPECT_EQ(ReplaceFile(FsPath(path), "new"), c.Answer);
+        }
+        if (c.Left == nullptr)
+        {
+            EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(ReadFile(path), c.Left);
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.dat"});
+    }
+}
+
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgramUnlessSet)
 {
     const AnsiString real = ProgramFolder();

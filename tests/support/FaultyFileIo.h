@@ -29,6 +29,7 @@ public:
     std::string FailRemove;       // removal of a file fails with EIO
     std::string FailTruncate;     // cutting a file fails with EIO
     bool FailRename = false;      // renames and exchanges fail with EXDEV
+    bool CannotExchange = false;  // exchanges fail with EINVAL, as where the file system cannot swap
 
     int Open(int folder, const FsPath& name, TOpenMode mode) override
     {
@@ -118,7 +119,9 @@ public:
 
     int Exchange(int folderA, const FsPath& a, int folderB, const FsPath& b) override
     {
-        return FailRename ? -EXDEV : TPosixFileIo::Exchange(folderA, a, folderB, b);
+        if (FailRename)
+            return -EXDEV;
+        return CannotExchange ? -EINVAL : TPosixFileIo::Exchange(folderA, a, folderB, b);
     }
 
     int Remove(int folder, const FsPath& name) override
