@@ -221,9 +221,14 @@ bool FollowLinks(IFileIo& io, int folder, std::string& name, bool& linked)
 {
     for (int hop = 0; hop < 40; ++hop)
     {
+        // A name that is no link, or nothing, ends the chain; one that cannot
+        // be looked at may be a link, whose place no file may take.
         TFileStat st;
-        if (io.StatAt(folder, FsPath(name), st, false) != 0 || !st.Link)
+        const int rc = io.StatAt(folder, FsPath(name), st, false);
+        if (rc == -ENOENT || (rc == 0 && !st.Link))
             return true;
+        if (rc != 0)
+            return false;
         linked = true;
         std::string target;
         if (io.ReadLink(folder, FsPath(name), target) != 0 || target.empty())

@@ -267,6 +267,31 @@ TEST(ReplaceFile, ReplacesTheTargetOfALinkAndKeepsTheLink)
     }
 }
 
+// A name that cannot be looked at may be a link: replacing it would put a
+// file in the link's place and leave its target as it was.
+TEST(ReplaceFile, ALinkThatCannotBeLookedAtIsRefused)
+{
+    for (const char* unreadable : {"lang.ini", "middle.ini"})
+    {
+        SCOPED_TRACE(unreadable);
+        TempDir dir;
+        WriteFile(dir / "real.ini", "old");
+        std::filesystem::create_symlink("middle.ini", dir / "lang.ini");
+        std::filesystem::create_symlink("real.ini", dir / "middle.ini");
+        testing_support::TFaultyFileIo io;
+        io.FailLinkStat = unreadable;
+        {
+            TFileIoScope scope(io);
+            EXPECT_FALSE(ReplaceFile(FsPath(dir / "lang.ini"), "new"));
+        }
+        std::error_code notALink;
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "lang.ini", notALink), "middle.ini");
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "middle.ini", notALink), "real.ini");
+        EXPECT_EQ(ReadFile(dir / "real.ini"), "old");
+        EXPECT_EQ(Entries(dir.Path()).size(), 3u);
+    }
+}
+
 TEST(ReplaceFile, HonoursTheModesOfTheFileAndItsFolder)
 {
     // Permission cases: run as an ordinary user, since root may write anything.

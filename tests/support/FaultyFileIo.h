@@ -29,7 +29,8 @@ public:
     std::string FailRemove;       // removal of a file fails with EIO
     std::string FailTruncate;     // cutting a file fails with EIO
     bool FailRename = false;      // renames and exchanges fail with EXDEV
-    bool CannotExchange = false;  // exchanges fail with EINVAL, as where the file system cannot swap
+    bool CannotExchange = false;  // exchanges fail with EINVAL, as where nothing can swap
+    std::string FailLinkStat;     // looking at a name without following it fails with EIO
 
     int Open(int folder, const FsPath& name, TOpenMode mode) override
     {
@@ -54,6 +55,13 @@ public:
     }
 
     int Sync(int fd) override { return Matches(fd, FailSync) ? -EIO : TPosixFileIo::Sync(fd); }
+
+    int StatAt(int folder, const FsPath& name, TFileStat& stat, bool followLinks) override
+    {
+        if (!followLinks && Matches(PathOf(folder, name), FailLinkStat))
+            return -EIO;
+        return TPosixFileIo::StatAt(folder, name, stat, followLinks);
+    }
 
     long long Read(int fd, void* buffer, std::size_t size) override
     {
