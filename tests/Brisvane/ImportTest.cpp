@@ -369,8 +369,9 @@ TEST(ImporterDatabase, TwoImportsOfOneSiteGiveTwoNumberedSites)
         EXPECT_EQ(ReadFile(folders.Meteo() + data), "0.5,0.25,0.125,12.5,2,65\r\n");
 }
 
-// The database as it is when the click lets the lock go: it already holds
-// both the country list and the record.
+// Another program trying to take the database's lock finds it taken at every
+// write of the country list and of the record, and free after the click;
+// when the click lets it go, the database already holds both.
 TEST(ImporterDatabase, TheClickHoldsTheLockUntilBothAreWritten)
 {
     TUserFolders folders;
@@ -381,16 +382,25 @@ TEST(ImporterDatabase, TheClickHoldsTheLockUntilBothAreWritten)
     testing_support::MakeDirs(folders.Meteo());
     std::string countries;
     std::string index;
-    testing_support::TLockReleaseWatch io(
-        [&]
-        {
-            countries = ReadFile(folders.Meteo() + "/CountryList.dat");
-            index = ReadFile(folders.Meteo() + "/Vodiv_USER_Hourly.CSV");
-        });
+    testing_support::TLockWatch io(folders.Meteo(),
+                                   [&]
+                                   {
+                                       countries = ReadFile(folders.Meteo() + "/CountryList.dat");
+                                       index = ReadFile(folders.Meteo() + "/Vodiv_USER_Hourly.CSV");
+                                   });
     {
         TFileIoScope scope(io);
         ASSERT_TRUE(importer.ImportFileWithCountryList(2, "tokyo.csv"));
     }
+    EXPECT_FALSE(io.Held());
+    std::set<std::string> changed;
+    for (const auto& change : io.Changes())
+    {
+        EXPECT_TRUE(change.Held) << change.Call << " " << change.Path;
+        changed.insert(change.Path.substr(change.Path.rfind('/') + 1));
+    }
+    for (const char* name : {"CountryList.dat", ".journal", "1.CSV", "Vodiv_USER_Hourly.CSV"})
+        EXPECT_TRUE(changed.contains(name)) << name;
     EXPECT_EQ(countries, "JAPAN,0\r\n");
     EXPECT_EQ(index, "1,5,JAPAN,Tokyo,35.6895,139.692,40\r\n");
 }
