@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -423,23 +424,43 @@ TImporter FrenchClick(const TUserFolders& folders)
     return importer;
 }
 
-// A click whose country list cannot be replaced answers no and saves no
-// record, so that the database never names a country the list lacks.
-TEST(ImporterDatabase, AClickWhoseCountryListCannotBeReplacedSavesNoRecord)
+// A click whose country list cannot be read or replaced answers no and saves
+// no record, so that the database never names a country the list lacks.
+TEST(ImporterDatabase, AClickWhoseCountryListCannotBeWrittenSavesNoRecord)
 {
+    struct TCase
+    {
+        std::string What;
+        std::function<void(testing_support::TFaultyFileIo&)> Arm;
+        bool AtStart = false; // the fault is met by the start's read instead
+    };
+    std::vector<TCase> cases;
     TUserFolders folders;
+    for (const auto& fault : testing_support::ReplaceFaults(folders.Meteo(), "CountryList.dat"))
+        cases.push_back({fault.What, fault.Arm});
+    const auto unreadable = [](testing_support::TFaultyFileIo& io)
+    { io.FailRead = "CountryList.dat"; };
+    cases.push_back({"the list cannot be read", unreadable});
+    // Left alone for the window's life.
+    cases.push_back({"the list could not be read at the start", unreadable, true});
     for (const bool hourly : {true, false})
     {
         RecordReaders readers(hourly);
-        for (const auto& fault : testing_support::ReplaceFaults(folders.Meteo(), "CountryList.dat"))
+        for (const auto& c : cases)
         {
-            SCOPED_TRACE(std::string(hourly ? "hourly: " : "monthly: ") + fault.What);
+            SCOPED_TRACE((hourly ? "hourly: " : "monthly: ") + c.What);
             TImporter importer = FrenchClick(folders);
             const auto before = meteo_test::Snapshot(folders.Meteo());
             testing_support::TFaultyFileIo io;
-            fault.Arm(io);
+            c.Arm(io);
+            testing_support::TFaultyFileIo noFault;
             {
                 TFileIoScope scope(io);
+                if (c.AtStart)
+                    EXPECT_FALSE(importer.LoadCountryList());
+            }
+            {
+                TFileIoScope scope(c.AtStart ? noFault : io);
                 EXPECT_FALSE(importer.ImportFileWithCountryList(0, "lyon.dat"));
             }
             EXPECT_EQ(meteo_test::Snapshot(folders.Meteo()), before);
