@@ -404,6 +404,7 @@ private:
                names.Sync() == 0;
     }
 
+    // What the swap left under the temporary name is the old content.
     bool RemoveOldBytes()
     {
         if (stage_ == TStage::Swapped)
