@@ -97,8 +97,8 @@ TReadStatus ReadFileInChunks(const FsPath& path,
 // swap back fails too, leaves the new content in place. The file is honoured:
 //  - a file the user may not write is refused, as is a target that is not a
 //    regular file;
-//  - a symbolic link is followed and its target replaced (a dangling one is
-//    refused);
+//  - a symbolic link is followed and its target replaced (a dangling one,
+//    or one whose chain cannot be looked at, is refused);
 //  - an existing file keeps its mode;
 //  - where the folder refuses the temporary file but the file is writable,
 //    the file is written in place (not atomic; a full disk still refuses
