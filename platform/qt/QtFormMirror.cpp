@@ -1064,7 +1064,9 @@ bool TQtFormMirror::TakesDrop(const QMimeData* data) const noexcept
 
 void TQtFormMirror::Dropped(const std::vector<std::string>& fsPaths)
 {
-    if (form_ != nullptr)
+    // Taken just before a gesture that keeps the program busy: it would run
+    // inside that gesture's handler. Dropped as what comes meanwhile is.
+    if (form_ != nullptr && !system_.Busy())
         GuardedCall(form_, [&] { form_->DropFiles(fsPaths); });
 }
 

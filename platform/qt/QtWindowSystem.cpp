@@ -9,6 +9,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,10 +20,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
+#include <thread>
 
 namespace
 {
@@ -95,6 +99,67 @@ void WidenTheSideBar(QFileDialog& dialog)
     bar->setMinimumWidth(std::min(entries, dialog.width() / 3));
 }
 
+// The user's input while the program is busy: dropped before any object
+// sees it. Once a dialog is up, Qt's modality keeps input from the windows it
+// blocks, and the dialog takes its own.
+class TInputGate : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (QApplication::activeModalWidget() != nullptr)
+            return false;
+        switch (event->type())
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::HoverLeave:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        // Not taken: the source sees the drop refused.
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+        {
+            // The window system's request reaches the window first; a
+            // popup that Qt closes is none of the user's.
+            if (watched->isWindowType())
+                return true;
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Popup;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
 QMessageBox::ButtonRole RoleOf(int result)
 {
     switch (result)
@@ -121,6 +186,7 @@ TQtWindowSystem::TQtWindowSystem(std::string programName)
 TQtWindowSystem::~TQtWindowSystem()
 {
     mirrors_.clear();
+    inputGate_.reset();
     if (measurer_)
     {
         SetTextMeasurer(previousMeasurer_);
@@ -184,12 +250,43 @@ void TQtWindowSystem::ShowCursor(TCursor cursor)
         return;
     busy_ = cursor == crHourGlass;
     if (busy_)
+    {
+        inputGate_ = std::make_unique<TInputGate>();
+        qApp->installEventFilter(inputGate_.get());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-    // The program may not return to its event loop for a while: the display
-    // gets the pointer now.
+        // The program may not return to its event loop for a while: the
+        // display gets the pointer now. Processing events flushes the
+        // connection to it; the user's input waits in its queue.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    // All that came while busy, and what the display has not sent yet, goes
+    // to the gate: input that found the program busy is dropped, not
+    // replayed into the message that follows.
     QGuiApplication::sync();
+    QGuiApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(inputGate_.get());
+    inputGate_.reset();
+}
+
+void TQtWindowSystem::WaitBusy(std::chrono::milliseconds wait)
+{
+    if (!application_ || !busy_)
+    {
+        std::this_thread::sleep_for(wait);
+        return;
+    }
+    const QDeadlineTimer deadline(wait, Qt::PreciseTimer);
+    // Ends the wait for events when the time is up.
+    QTimer alarm;
+    alarm.setTimerType(Qt::PreciseTimer);
+    alarm.setSingleShot(true);
+    for (qint64 left = deadline.remainingTime(); left > 0; left = deadline.remainingTime())
+    {
+        alarm.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QWidget* TQtWindowSystem::WidgetOf(const TControl* control) const

@@ -1,7 +1,8 @@
 // Brisvane's main window on the real Qt backend, offscreen: the start state
 // and the room every text gets, a press that reads the header before Import
-// clicks, the country refill, a dropped file imported, the keyboard, numbers
-// under Japanese, the file dialog, and the README's pictures of the window.
+// clicks, the country refill, a dropped file imported, input and a resize
+// while an import runs, the keyboard, numbers under Japanese, the file
+// dialog, and the README's pictures of the window.
 #include "Brisvane/MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/QtWindowSystem.h"
 #include "platform_qt/AnsweredBoxes.h"
 #include "support/FaultyFileIo.h"
+#include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +22,26 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -44,6 +51,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -566,6 +574,253 @@ TEST_F(MainWindowOnQt, TheBusyPointerShowsWhileTheClickWaitsForAnotherProgram)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
     EXPECT_EQ(ReadFile(meteo + "/CountryList.dat"), "JAPAN,0\r\n");
+}
+
+// What the user does while an import runs, queued as the window system
+// queues it: a second click or a Return on Import (also as part of a double
+// click, both queued before the first is handled), a drop, a close request;
+// while the import saves, while it waits for another program's lock until
+// the lock comes free, and while it waits in vain. None of it reaches the
+// window, then or later: one import, one message box, the window as the
+// import left it.
+TEST_F(MainWindowOnQt, InputThatComesWhileAnImportRunsStartsNothing)
+{
+    enum class TInput
+    {
+        Click,
+        Return,
+        Drop,
+        DropTaken, // the window took it, and reads the files from a queued call
+        Close,
+    };
+    enum class TLock
+    {
+        Free,
+        HeldAWhile, // until the input was handed out
+        HeldThroughout,
+    };
+    struct TCase
+    {
+        const char* Title;
+        TInput Input;
+        bool WithTheClick; // queued behind the first click, before it is handled
+        TLock Lock;
+    };
+    const TCase cases[] = {
+        {"a double click", TInput::Click, true, TLock::Free},
+        {"a click while it saves", TInput::Click, false, TLock::Free},
+        {"a click while it waits", TInput::Click, false, TLock::HeldAWhile},
+        {"a click while it waits in vain", TInput::Click, false, TLock::HeldThroughout},
+        {"a click and Return at once", TInput::Return, true, TLock::Free},
+        {"Return while it saves", TInput::Return, false, TLock::Free},
+        {"Return while it waits", TInput::Return, false, TLock::HeldAWhile},
+        {"Return while it waits in vain", TInput::Return, false, TLock::HeldThroughout},
+        {"a drop while it waits", TInput::Drop, false, TLock::HeldAWhile},
+        {"a drop taken before the click", TInput::DropTaken, true, TLock::Free},
+        {"a close request while it waits", TInput::Close, false, TLock::HeldAWhile},
+    };
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    const std::string other = Monthly("other.dat", "Other", "10");
+    Open();
+    Drop(path);
+    TypeInto(form->ComboBoxCountry, "japan");
+    const std::string meteo = scenario.Folders.Meteo();
+    testing_support::MakeDirs(meteo);
+    QWindow* window = Window()->windowHandle();
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+    bool handedOut = false;
+    const auto queue = [&](TInput input)
+    {
+        handedOut = false;
+        const QPointF import =
+            windows->WidgetOf(form->ButtonImportExecute)->geometry().center();
+        const QPointF field = windows->WidgetOf(form->EditImportFile)->geometry().center();
+        switch (input)
+        {
+        case TInput::Click:
+            QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, import,
+                                                                window->mapToGlobal(import),
+                                                                Qt::LeftButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+            QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, import,
+                                                                window->mapToGlobal(import),
+                                                                Qt::LeftButton, Qt::NoButton,
+                                                                Qt::NoModifier));
+            break;
+        case TInput::Return:
+            QCoreApplication::postEvent(window,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            break;
+        case TInput::Drop:
+            QCoreApplication::postEvent(window, new QDragEnterEvent(field.toPoint(), Qt::CopyAction,
+                                                                    &dropped, Qt::LeftButton,
+                                                                    Qt::NoModifier));
+            QCoreApplication::postEvent(window, new QDropEvent(field, Qt::CopyAction, &dropped,
+                                                               Qt::LeftButton, Qt::NoModifier));
+            break;
+        case TInput::DropTaken:
+        {
+            QDragEnterEvent enter(field.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(Window(), &enter);
+            QDropEvent drop(field, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Window(), &drop);
+            break;
+        }
+        case TInput::Close:
+            QCoreApplication::postEvent(window, new QCloseEvent);
+            break;
+        }
+        // Posted events go in order: once this ran, the input went its way.
+        QMetaObject::invokeMethod(
+            qApp, [&] { handedOut = true; }, Qt::QueuedConnection);
+    };
+
+    class TAtTheLock : public testing_support::TFaultyFileIo
+    {
+    public:
+        int TryLock(int fd) override
+        {
+            if (AtTheLock)
+                std::exchange(AtTheLock, nullptr)();
+            if (Holds && Holds())
+                return -EWOULDBLOCK;
+            return TFaultyFileIo::TryLock(fd);
+        }
+        std::function<void()> AtTheLock;
+        std::function<bool()> Holds;
+    };
+
+    class TAtTheRelease : public QObject
+    {
+    public:
+        TAtTheRelease(QWidget* button, std::function<void()> then)
+            : button_(button), then_(std::move(then))
+        {
+            button_->installEventFilter(this);
+        }
+        ~TAtTheRelease() override { button_->removeEventFilter(this); }
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            if (Armed && event->type() == QEvent::MouseButtonRelease)
+            {
+                Armed = false;
+                then_();
+            }
+            return false;
+        }
+        bool Armed = true;
+
+    private:
+        QWidget* button_;
+        std::function<void()> then_;
+    };
+
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        boxes.clear();
+        const std::vector<long> before = scenario.MonthlyLineCounts(meteo);
+        TAtTheLock io;
+        if (!c.WithTheClick)
+            io.AtTheLock = [&] { queue(c.Input); };
+        if (c.Lock == TLock::HeldAWhile)
+            io.Holds = [&] { return !handedOut; };
+        std::optional<testing_support::THeldFolderLock> held;
+        if (c.Lock == TLock::HeldThroughout)
+            held.emplace(meteo);
+        {
+            TFolderLockWaitScope wait(c.Lock == TLock::HeldThroughout
+                                          ? std::chrono::milliseconds(300)
+                                          : std::chrono::milliseconds(WaitLimitMs));
+            TFileIoScope scope(io);
+            // Behind the click: queued as its release reaches the button.
+            TAtTheRelease behind(windows->WidgetOf(form->ButtonImportExecute),
+                                 [&] { queue(c.Input); });
+            if (!c.WithTheClick)
+                behind.Armed = false;
+            ClickOn(form->ButtonImportExecute);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return handedOut && !boxes.empty(); }, WaitLimitMs));
+        }
+        // Whatever is still queued has its chance.
+        QCoreApplication::processEvents();
+        const bool saved = c.Lock != TLock::HeldThroughout;
+        EXPECT_EQ(boxes.size(), 1u);
+        if (!boxes.empty())
+        {
+            EXPECT_EQ(boxes[0].at(1).toStdString(),
+                      saved ? "インポートに成功しました。"
+                            : Translation::Current().GetIni()->Message.Failure);
+        }
+        std::vector<long> expected = before;
+        for (long& lines : expected)
+            lines += saved ? 1 : 0;
+        EXPECT_EQ(scenario.MonthlyLineCounts(meteo), expected);
+        EXPECT_EQ(form->EditImportFile->Text(), path);
+        EXPECT_EQ(form->EditSite->Text(), "Kyoto");
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(Window()->isVisible());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        BackToTheWindow();
+    }
+}
+
+// The user widens the window while the import waits for another program:
+// before the lock comes free, the model has the new width, the controls
+// anchored on the right have moved, and the window shows it painted.
+TEST_F(MainWindowOnQt, AResizeWhileTheImportWaitsIsLaidOutAndPainted)
+{
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    Open();
+    Drop(path);
+    TypeInto(form->ComboBoxCountry, "japan");
+    const QPoint import = windows->WidgetOf(form->ButtonImportExecute)->pos();
+    const int wide = Window()->width() + 200;
+
+    class TWhileHeld : public testing_support::TFaultyFileIo
+    {
+    public:
+        explicit TWhileHeld(std::function<bool()> shown) : shown_(std::move(shown)) {}
+        int TryLock(int fd) override
+        {
+            if (!shown_())
+                return -EWOULDBLOCK;
+            return TFaultyFileIo::TryLock(fd);
+        }
+
+    private:
+        std::function<bool()> shown_;
+    };
+    bool resized = false;
+    QImage painted;
+    TWhileHeld io(
+        [&]
+        {
+            // As the window manager resizes it: through the window system.
+            if (!std::exchange(resized, true))
+                Window()->windowHandle()->resize(wide, Window()->height());
+            if (form->ClientWidth() != wide)
+                return false;
+            // What the window shows on the screen, against the widgets as
+            // they stand now.
+            painted = Window()->screen()->grabWindow(Window()->winId()).toImage();
+            return painted.convertToFormat(QImage::Format_RGB32) ==
+                   Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        });
+    {
+        TFolderLockWaitScope patient{std::chrono::milliseconds(WaitLimitMs)};
+        TFileIoScope scope(io);
+        ClickOn(form->ButtonImportExecute);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at(1).toStdString(), "インポートに成功しました。");
+    EXPECT_EQ(painted.width(), wide);
+    EXPECT_EQ(windows->WidgetOf(form->ButtonImportExecute)->pos(), import + QPoint(200, 0));
+    ExpectEverythingFits();
 }
 
 TEST_F(MainWindowOnQt, TabAndBacktabShowTheFocusOnEveryStop)
