@@ -388,6 +388,37 @@ Oceania=Ozeanien und Australien
     ExpectEverythingFits();
 }
 
+// An interval caption of 60 characters, far wider than the room the design
+// leaves it before the format box: the label anchored on the right grows to
+// the left and pushes the format box, the window opens wide enough for the
+// box's design width, and the least width keeps the label whole; nothing
+// overlaps at either width.
+TEST_F(MainWindowOnQt, ALongIntervalCaptionPushesTheFormatBoxAndRaisesTheLeastWidth)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
+LabelImportFormat=Importformat
+[Interval]
+Interval=Zeitliche Auflösung der Wetterdaten
+Monthly=Monatsmittel aller Werte
+)");
+    Open();
+    auto* interval = Widget<QLabel>(form->LabelFormatInterval);
+    ASSERT_EQ(interval->text().size(), 60);
+    QWidget* format = windows->WidgetOf(form->ComboBoxImportFormat);
+    for (const bool least : {false, true})
+    {
+        SCOPED_TRACE(least ? "at the least width" : "at the opening width");
+        if (least)
+            NarrowToTheLeast();
+        else
+            EXPECT_GE(format->width(), 240);
+        ExpectEverythingFits();
+        EXPECT_GE(interval->x() - format->geometry().right() - 1, 6);
+        EXPECT_EQ(interval->geometry().right() + 1, Window()->width() - 17);
+        EXPECT_GE(format->x(), windows->WidgetOf(form->LabelImportFormat)->geometry().right() + 1);
+    }
+}
+
 // The interval names differ in length: a change of format keeps the width
 // the window has, at the opening width and after the user widened it; only
 // the least width follows the name.
