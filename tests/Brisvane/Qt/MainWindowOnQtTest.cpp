@@ -76,6 +76,66 @@ std::string Shown(const QRect& rect)
            std::to_string(rect.width()) + "x" + std::to_string(rect.height());
 }
 
+// Captions and region names far longer than the design's.
+constexpr const char* LongGermanCaptions = R"([TFormMain]
+LabelImportFormat=Importformat der Wetterdatei
+LabelImportFile=Meteorologische Datendatei (Export)
+ButtonBrowse=Durchsuchen…
+GroupBoxLocation=Standort der Messstation laut Dateikopf
+LabelRegion=Kontinent oder Weltregion
+LabelCountry=Staat
+LabelSite=Name des Messortes
+LabelLatitude=Geographische Breite
+LabelLongitude=Geographische Länge
+LabelAltitude=Höhe über dem Meeresspiegel
+LabelDegree1=Grad nördlich
+LabelDegree2=Grad östlich
+LabelMeter=Meter
+ButtonImportExecute=In die Datenbank übernehmen
+[Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündlich
+[Region]
+None=Keiner Weltregion zugeordnet
+NorthAmerica=Nordamerika und Karibik
+SouthAmerica=Südamerika und Mittelamerika
+Europe=Europa und Mittelmeerraum
+Africa=Afrika südlich der Sahara
+Asia=Asien und der Nahe Osten
+Oceania=Ozeanien und Australien
+)";
+
+// Longer still: more than a screen of 640 pixels can give them.
+constexpr const char* LongerGermanCaptions = R"([TFormMain]
+LabelImportFormat=Format der zu importierenden Wetterdatei
+LabelImportFile=Meteorologische Datendatei (Export des Wetterdienstes)
+ButtonBrowse=Datei auswählen…
+GroupBoxLocation=Standort der Messstation laut Kopfzeile der Wetterdatei
+LabelRegion=Kontinent oder Weltregion des Standortes
+LabelCountry=Staat beziehungsweise Land
+LabelSite=Name des Messortes oder der Station
+LabelLatitude=Geographische Breite (Norden positiv)
+LabelLongitude=Geographische Länge (Osten positiv)
+LabelAltitude=Höhe über dem mittleren Meeresspiegel
+LabelDegree1=Grad nördlicher Breite
+LabelDegree2=Grad östlicher Länge
+LabelMeter=Meter über Normalnull
+ButtonImportExecute=In die Benutzerdatenbank übernehmen
+[Interval]
+Interval=Zeitliche Auflösung
+Monthly=monatliche Mittelwerte
+Hourly=stündliche Messwerte
+[Region]
+None=Keiner Weltregion zugeordnet
+NorthAmerica=Nordamerika und Karibik
+SouthAmerica=Südamerika und Mittelamerika
+Europe=Europa und Mittelmeerraum
+Africa=Afrika südlich der Sahara
+Asia=Asien und der Nahe Osten
+Oceania=Ozeanien und Australien
+)";
+
 class MainWindowOnQt : public ::testing::Test
 {
 protected:
@@ -318,34 +378,7 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
 // by what that takes.
 TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
 {
-    scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
-LabelImportFormat=Importformat der Wetterdatei
-LabelImportFile=Meteorologische Datendatei (Export)
-ButtonBrowse=Durchsuchen…
-GroupBoxLocation=Standort der Messstation laut Dateikopf
-LabelRegion=Kontinent oder Weltregion
-LabelCountry=Staat
-LabelSite=Name des Messortes
-LabelLatitude=Geographische Breite
-LabelLongitude=Geographische Länge
-LabelAltitude=Höhe über dem Meeresspiegel
-LabelDegree1=Grad nördlich
-LabelDegree2=Grad östlich
-LabelMeter=Meter
-ButtonImportExecute=In die Datenbank übernehmen
-[Interval]
-Interval=Intervall
-Monthly=monatlich
-Hourly=stündlich
-[Region]
-None=Keiner Weltregion zugeordnet
-NorthAmerica=Nordamerika und Karibik
-SouthAmerica=Südamerika und Mittelamerika
-Europe=Europa und Mittelmeerraum
-Africa=Afrika südlich der Sahara
-Asia=Asien und der Nahe Osten
-Oceania=Ozeanien und Australien
-)");
+    scenario.WriteProgramFile("Lang/default.ini", LongGermanCaptions);
     Open();
     EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
     EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
@@ -386,6 +419,63 @@ Oceania=Ozeanien und Australien
 
     NarrowToTheLeast();
     ExpectEverythingFits();
+}
+
+// Long German captions on a screen of 1280 pixels at twice the scale,
+// 640 for the program, less than they need: the window opens no wider than
+// the screen and its least width fits on it. A caption without its room
+// there shows its start and "…", and its whole text as its tool tip; every
+// control lies inside the window and on the screen, at the opening width and
+// at the least width.
+TEST_F(MainWindowOnQt, OnANarrowScreenTheWindowFitsAndShortensTheCaptionsWithoutRoom)
+{
+    scenario.WriteProgramFile(
+        "screen.json",
+        R"({"screens": [{"name": "narrow", "x": 0, "y": 0, "width": 1280, "height": 800}]})");
+    testing_support::ScopedEnv platform("QT_QPA_PLATFORM",
+                                        "offscreen:configfile=" + scenario.ProgramFile("screen.json"));
+    testing_support::ScopedEnv scale("QT_SCALE_FACTOR", "2");
+    scenario.WriteProgramFile("Lang/default.ini", LongerGermanCaptions);
+    Open();
+    const QRect screen = Window()->screen()->availableGeometry();
+    ASSERT_EQ(screen.width(), 640);
+    const int frame = Window()->frameGeometry().width() - Window()->width();
+    for (const bool least : {false, true})
+    {
+        SCOPED_TRACE(least ? "at the least width" : "at the opening width");
+        if (least)
+            NarrowToTheLeast();
+        EXPECT_LE(Window()->frameGeometry().width(), screen.width());
+        EXPECT_LE(Window()->minimumWidth() + frame, screen.width());
+        ExpectEverythingFits();
+        int shortened = 0;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+        {
+            auto* control = dynamic_cast<TControl*>(form->Components(i));
+            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+            if (widget == nullptr || !widget->isVisible())
+                continue;
+            SCOPED_TRACE(control->Name());
+            EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                shown = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                shown = group->title();
+            else
+                continue;
+            const QString whole = ToQString(control->Text());
+            if (shown == whole)
+                continue;
+            ++shortened;
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().toStdString();
+        }
+        EXPECT_GT(shortened, 0);
+    }
 }
 
 // An interval caption of 60 characters, far wider than the room the design
