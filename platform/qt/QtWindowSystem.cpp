@@ -14,17 +14,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -50,10 +53,97 @@ public:
     }
 };
 
+// The width of the text in a label: its contents, less its margin and
+// indent, as QLabel lays out left-aligned text.
+int TextWidthIn(const QLabel& label)
+{
+    int width = label.contentsRect().width() - 2 * label.margin();
+    int indent = label.indent();
+    if (indent < 0 && label.frameWidth() > 0)
+        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label.margin();
+    return width - std::max(indent, 0);
+}
+
+// A paragraph wrapped at a width, as a label wraps it: how many lines, and
+// the last one.
+struct TWrapped
+{
+    int Lines = 0;
+    QString Last;
+    qreal LastWidth = 0;
+};
+
+TWrapped WrappedAt(const QString& paragraph, const QFont& font, int width)
+{
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    TWrapped wrapped;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(width);
+        ++wrapped.Lines;
+        wrapped.Last = paragraph.mid(line.textStart(), line.textLength());
+        wrapped.LastWidth = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return wrapped;
+}
+
+// One letter at most: what is left of a line on its own reads as a mistake.
+bool Alone(const QString& line)
+{
+    const auto letters = std::count_if(line.begin(), line.end(),
+                                       [](QChar c) { return c.isLetterOrNumber(); });
+    return letters <= 1;
+}
+
+// Qt wraps a message at a fixed width; Japanese breaks between any two
+// characters, so a text a little longer than a line leaves its last
+// character, with the full stop, alone below it. The box then grows by what
+// takes that line into the one above.
+class TQtMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box, not yet on the screen
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr || !label->wordWrap())
+            return;
+        const QString paragraph = label->text().section(QLatin1Char('\n'), -1);
+        const int width = TextWidthIn(*label);
+        const TWrapped wrapped = WrappedAt(paragraph, label->font(), width);
+        if (wrapped.Lines < 2 || !Alone(wrapped.Last.trimmed()))
+            return;
+        // The least widening that takes a line away: no more than the last
+        // line and a blank.
+        const int most = static_cast<int>(std::ceil(wrapped.LastWidth)) +
+                         label->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 1;
+        int wider = 1;
+        while (WrappedAt(paragraph, label->font(), width + wider).Lines == wrapped.Lines)
+        {
+            if (++wider > most)
+                return;
+        }
+        const int before = this->width();
+        label->setMinimumWidth(label->width() + wider);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+        // Centred where it was placed.
+        move(x() - (this->width() - before) / 2, y());
+    }
+};
+
 void ReportInMessageBox(const char* report)
 {
-    QMessageBox box(QMessageBox::Critical, ToQString(Application->Title()),
-                    ToQString(report), QMessageBox::NoButton);
+    TQtMessageBox box(QMessageBox::Critical, ToQString(Application->Title()),
+                      ToQString(report), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     box.addButton(ToQString(LoadResString(&Consts::SMsgDlgOK)), QMessageBox::AcceptRole);
     box.exec();
@@ -319,8 +409,8 @@ QWidget* TQtWindowSystem::ActiveWindow() const
 int TQtWindowSystem::ShowMessageBox(const TMessageBoxRequest& request)
 {
     Initialize();
-    QMessageBox box(IconOf(request.Type), ToQString(request.Title), ToQString(request.Text),
-                    QMessageBox::NoButton, ActiveWindow());
+    TQtMessageBox box(IconOf(request.Type), ToQString(request.Title), ToQString(request.Text),
+                      QMessageBox::NoButton, ActiveWindow());
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (const TMessageBoxButton& button : request.Buttons)

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -633,6 +635,99 @@ TEST(QtBackend, MessageBoxesTakeTheirTitleAndButtonFromTheRecords)
     ASSERT_EQ(f.Boxes.size(), 1u);
     EXPECT_EQ(f.Boxes[0], (QStringList{ToQString(LoadResString(&Consts::SMsgDlgInformation)),
                                        "done", ToQString(LoadResString(&Consts::SMsgDlgOK))}));
+}
+
+// The lines of ink in a picture of text, top to bottom: for each, its first
+// and last column with ink (clearly darker than the ground, the commonest
+// grey).
+std::vector<std::pair<int, int>> InkLines(const QImage& image)
+{
+    std::map<int, int> greys;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+            ++greys[qGray(image.pixel(x, y))];
+    }
+    const int ground =
+        std::max_element(greys.begin(), greys.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    std::vector<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x)
+        {
+            if (qGray(image.pixel(x, y)) < ground - 80)
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+        {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.emplace_back(first, last);
+        inLine = true;
+        lines.back().first = std::min(lines.back().first, first);
+        lines.back().second = std::max(lines.back().second, last);
+    }
+    return lines;
+}
+
+// Japanese breaks a line between any two characters, so that a text a
+// little longer than the width at which a message box wraps would leave its
+// last character alone on the next line, with the full stop. Texts of every
+// length from one line to three: whenever one wraps, its last line shows
+// more than one character.
+TEST(QtBackend, AWrappedMessageLeavesNoCharacterAloneOnItsLastLine)
+{
+    TQtFixture f;
+    const QChar a(0x3042); // あ
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int advance = metrics.horizontalAdvance(a);
+    const int line = QGuiApplication::primaryScreen()->availableGeometry().width() / 2 / advance;
+    std::vector<QString> texts;
+    for (int length = line - 8; length <= 2 * line + 2; ++length)
+        texts.push_back(QString(length, a) + QChar(0x3002));
+    std::vector<std::vector<std::pair<int, int>>> shown;
+    int wrapped = 0;
+    f.Windows.OnModal = [&](QWidget& dialog)
+    {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&]
+            {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                const QImage picture = box->grab(label->geometry()).toImage();
+                shown.push_back(InkLines(picture));
+                box->buttons().front()->click();
+            },
+            Qt::QueuedConnection);
+    };
+    for (const QString& text : texts)
+    {
+        SCOPED_TRACE(text.size());
+        shown.clear();
+        MessageDlg(*FromQString(text), mtError, {mbOK}, 0);
+        ASSERT_EQ(shown.size(), 1u);
+        const auto& lines = shown.front();
+        ASSERT_FALSE(lines.empty());
+        if (lines.size() == 1)
+            continue;
+        ++wrapped;
+        // "あ。" alone spans little more than one character's advance.
+        EXPECT_GT(lines.back().second - lines.back().first, advance * 9 / 5)
+            << lines.size() << " lines";
+    }
+    EXPECT_GT(wrapped, 0);
 }
 
 TEST(QtBackend, DroppedFilesReachTheFormAnywhereOnIt)
