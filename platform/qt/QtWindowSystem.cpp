@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -100,10 +101,74 @@ bool Alone(const QString& line)
     return letters <= 1;
 }
 
-// Qt wraps a message at a fixed width; Japanese breaks between any two
-// characters, so a text a little longer than a line leaves its last
-// character, with the full stop, alone below it. The box then grows by what
-// takes that line into the one above.
+// What the user does with the pointer, the keys and drops.
+bool IsUserInput(const QEvent& event)
+{
+    switch (event.type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    // Not taken: the source sees the drop refused.
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Input that reaches a box before it is painted was meant for what was on
+// the screen: a Return typed after the click that brought the box must not
+// answer it unseen.
+class TUnseenInput : public QObject
+{
+public:
+    explicit TUnseenInput(QWidget& box) : box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!IsUserInput(*event))
+            return false;
+        if (watched == box_.windowHandle())
+            return true;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->window() == &box_;
+    }
+
+private:
+    QWidget& box_;
+};
+
+// A message box that takes no input before it is painted, and whose text
+// leaves no character alone on its last line.
 class TQtMessageBox : public QMessageBox
 {
 public:
@@ -113,6 +178,26 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event); // sizes the box, not yet on the screen
+        if (!painted_)
+            qApp->installEventFilter(&unseen_);
+        FitTheText();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMessageBox::paintEvent(event);
+        if (!painted_)
+            qApp->removeEventFilter(&unseen_);
+        painted_ = true;
+    }
+
+private:
+    // Qt wraps a message at a fixed width; Japanese breaks between any two
+    // characters, so a text a little longer than a line leaves its last
+    // character, with the full stop, alone below it. The box then grows by
+    // what takes that line into the one above.
+    void FitTheText()
+    {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (label == nullptr || !label->wordWrap())
             return;
@@ -138,6 +223,9 @@ protected:
         // Centred where it was placed.
         move(x() - (this->width() - before) / 2, y());
     }
+
+    TUnseenInput unseen_{*this};
+    bool painted_ = false;
 };
 
 void ReportInMessageBox(const char* report)
@@ -199,54 +287,16 @@ public:
     {
         if (QApplication::activeModalWidget() != nullptr)
             return false;
-        switch (event->type())
-        {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::NonClientAreaMouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::HoverEnter:
-        case QEvent::HoverMove:
-        case QEvent::HoverLeave:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-        case QEvent::NativeGesture:
-        // Not taken: the source sees the drop refused.
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::DragLeave:
-        case QEvent::Drop:
+        if (IsUserInput(*event))
             return true;
-        case QEvent::Close:
-        {
-            // The window system's request reaches the window first; a
-            // popup that Qt closes is none of the user's.
-            if (watched->isWindowType())
-                return true;
-            auto* widget = qobject_cast<QWidget*>(watched);
-            return widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Popup;
-        }
-        default:
+        if (event->type() != QEvent::Close)
             return false;
-        }
+        // The window system's request reaches the window first; a popup
+        // that Qt closes is none of the user's.
+        if (watched->isWindowType())
+            return true;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Popup;
     }
 };
 

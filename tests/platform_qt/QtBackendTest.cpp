@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -37,10 +38,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -728,6 +731,103 @@ TEST(QtBackend, AWrappedMessageLeavesNoCharacterAloneOnItsLastLine)
             << lines.size() << " lines";
     }
     EXPECT_GT(wrapped, 0);
+}
+
+// Calls a function at each event an object receives, before the object.
+class TOnEvent : public QObject
+{
+public:
+    TOnEvent(QObject* watched, std::function<void(QEvent&)> then)
+        : watched_(watched), then_(std::move(then))
+    {
+        watched_->installEventFilter(this);
+    }
+    ~TOnEvent() override
+    {
+        if (watched_)
+            watched_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        then_(*event);
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+    std::function<void(QEvent&)> then_;
+};
+
+// A Return typed right after the click that brings a box reaches it before
+// it is painted: it was meant for the window, and the box stays up. So does
+// a click on its button then. Once the box is painted, a Return answers it.
+TEST(QtBackend, AMessageBoxTakesNoInputBeforeItIsPainted)
+{
+    TQtFixture f;
+    std::unique_ptr<TOnEvent> onTheBox;
+    std::unique_ptr<TOnEvent> onItsWindow;
+    QTimer poll;
+    bool painted = false;
+    bool paintedBeforeTheExpose = false;
+    bool unseenInputSent = false;
+    bool answeredUnseen = false;
+    bool returnSent = false;
+    f.Windows.OnModal = [&](QWidget& dialog)
+    {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        onTheBox = std::make_unique<TOnEvent>(
+            box,
+            [&, box](QEvent& event)
+            {
+                if (event.type() == QEvent::Paint)
+                    painted = true;
+                if (event.type() != QEvent::Show || onItsWindow)
+                    return;
+                QWindow* window = box->windowHandle();
+                onItsWindow = std::make_unique<TOnEvent>(
+                    window,
+                    [&, box, window](QEvent& exposed)
+                    {
+                        if (exposed.type() != QEvent::Expose || unseenInputSent)
+                            return;
+                        // Exposed, and painted only after this.
+                        paintedBeforeTheExpose = painted;
+                        unseenInputSent = true;
+                        QTest::keyClick(window, Qt::Key_Return);
+                        QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+                        answeredUnseen = box->clickedButton() != nullptr || !box->isVisible();
+                    });
+            });
+        QObject::connect(&poll, &QTimer::timeout, box,
+                         [&, box]
+                         {
+                             if (!painted || returnSent)
+                                 return;
+                             returnSent = true;
+                             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+                         });
+        poll.start(5);
+    };
+    // Should the Return not answer the box, the test ends, failing.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout,
+                     []
+                     {
+                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                             box->reject();
+                     });
+    limit.start(WaitLimitMs);
+    const int result = MessageDlg("Done.", mtInformation, {mbOK, mbCancel}, 0);
+    poll.stop();
+    onItsWindow.reset();
+    onTheBox.reset();
+    EXPECT_TRUE(unseenInputSent);
+    EXPECT_FALSE(paintedBeforeTheExpose);
+    EXPECT_FALSE(answeredUnseen);
+    EXPECT_TRUE(returnSent);
+    EXPECT_EQ(result, mrOk);
 }
 
 TEST(QtBackend, DroppedFilesReachTheFormAnywhereOnIt)

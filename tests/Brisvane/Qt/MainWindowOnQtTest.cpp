@@ -76,7 +76,18 @@ std::string Shown(const QRect& rect)
            std::to_string(rect.width()) + "x" + std::to_string(rect.height());
 }
 
-// Captions and region names far longer than the design's.
+// Region names far longer than the design's.
+constexpr const char* LongGermanRegions = R"([Region]
+None=Keiner Weltregion zugeordnet
+NorthAmerica=Nordamerika und Karibik
+SouthAmerica=Südamerika und Mittelamerika
+Europe=Europa und Mittelmeerraum
+Africa=Afrika südlich der Sahara
+Asia=Asien und der Nahe Osten
+Oceania=Ozeanien und Australien
+)";
+
+// Captions far longer than the design's.
 constexpr const char* LongGermanCaptions = R"([TFormMain]
 LabelImportFormat=Importformat der Wetterdatei
 LabelImportFile=Meteorologische Datendatei (Export)
@@ -96,14 +107,6 @@ ButtonImportExecute=In die Datenbank übernehmen
 Interval=Intervall
 Monthly=monatlich
 Hourly=stündlich
-[Region]
-None=Keiner Weltregion zugeordnet
-NorthAmerica=Nordamerika und Karibik
-SouthAmerica=Südamerika und Mittelamerika
-Europe=Europa und Mittelmeerraum
-Africa=Afrika südlich der Sahara
-Asia=Asien und der Nahe Osten
-Oceania=Ozeanien und Australien
 )";
 
 // Longer still: more than a screen of 640 pixels can give them.
@@ -126,14 +129,6 @@ ButtonImportExecute=In die Benutzerdatenbank übernehmen
 Interval=Zeitliche Auflösung
 Monthly=monatliche Mittelwerte
 Hourly=stündliche Messwerte
-[Region]
-None=Keiner Weltregion zugeordnet
-NorthAmerica=Nordamerika und Karibik
-SouthAmerica=Südamerika und Mittelamerika
-Europe=Europa und Mittelmeerraum
-Africa=Afrika südlich der Sahara
-Asia=Asien und der Nahe Osten
-Oceania=Ozeanien und Australien
 )";
 
 class MainWindowOnQt : public ::testing::Test
@@ -378,7 +373,8 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
 // by what that takes.
 TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
 {
-    scenario.WriteProgramFile("Lang/default.ini", LongGermanCaptions);
+    scenario.WriteProgramFile("Lang/default.ini",
+                              std::string(LongGermanCaptions) + LongGermanRegions);
     Open();
     EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
     EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
@@ -435,7 +431,8 @@ TEST_F(MainWindowOnQt, OnANarrowScreenTheWindowFitsAndShortensTheCaptionsWithout
     testing_support::ScopedEnv platform("QT_QPA_PLATFORM",
                                         "offscreen:configfile=" + scenario.ProgramFile("screen.json"));
     testing_support::ScopedEnv scale("QT_SCALE_FACTOR", "2");
-    scenario.WriteProgramFile("Lang/default.ini", LongerGermanCaptions);
+    scenario.WriteProgramFile("Lang/default.ini",
+                              std::string(LongerGermanCaptions) + LongGermanRegions);
     Open();
     const QRect screen = Window()->screen()->availableGeometry();
     ASSERT_EQ(screen.width(), 640);
