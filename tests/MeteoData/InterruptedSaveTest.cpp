@@ -507,6 +507,88 @@ TEST(InterruptedSave, AnotherProgramsSaveAfterTheKillKeepsEveryByte)
     }
 }
 
+// The calls of a save up to those of its own journal: those that undo the
+// journal another left.
+class TUndoCounter : public TStoppingFileIo
+{
+public:
+    int Open(int folder, const FsPath& name, TOpenMode mode) override
+    {
+        if (UndoCalls == 0 && name.Bytes() == JournalName && mode == TOpenMode::CreateExclusive)
+            UndoCalls = Calls();
+        return TStoppingFileIo::Open(folder, name, mode);
+    }
+    int UndoCalls = 0;
+};
+
+// A save killed partway, then the next save killed at each call of its
+// undoing of the first in turn: a third save must find the undo, however far
+// it went, still the first save's own and finish it, so that the database
+// holds each of the three wholly or not at all.
+void KillTheUndoAtEveryCall(bool hourly)
+{
+    const std::vector<int> writes = WritesOfTheSave(hourly, true);
+    // Halfway through its first, middle and last write but the journal's, and
+    // after its last.
+    std::vector<std::pair<int, TStop>> firstStops;
+    for (const std::size_t w : {std::size_t{1}, writes.size() / 2 + 1, writes.size() - 1})
+        firstStops.emplace_back(writes[w], TStop::KillMidWrite);
+    firstStops.emplace_back(writes.back() + 1, TStop::Kill);
+    for (const auto& [firstAt, firstHow] : firstStops)
+    {
+        const auto killFirst = [&, firstAt = firstAt, firstHow = firstHow](const TempDir& dir)
+        {
+            SaveEarlierSite(dir.Path());
+            const auto tokyo = Record(hourly, Tokyo);
+            EXPECT_TRUE(RunStopped(firstAt, firstHow, [&] { return tokyo->Save(dir.Path() + "/"); })
+                            .Killed);
+            EXPECT_TRUE(testing_support::Exists(dir / JournalName));
+        };
+        TUndoCounter counter;
+        {
+            TempDir dry;
+            killFirst(dry);
+            const auto nara = Record(hourly, Nara);
+            TFileIoScope scope(counter);
+            ASSERT_TRUE(nara->Save(dry.Path() + "/"));
+        }
+        ASSERT_GT(counter.UndoCalls, 0);
+        for (int k = 1; k <= counter.UndoCalls; ++k)
+        {
+            SCOPED_TRACE("first killed at call " + std::to_string(firstAt) + ", the next at call " +
+                         std::to_string(k));
+            TempDir dir;
+            killFirst(dir);
+            const auto nara = Record(hourly, Nara);
+            EXPECT_TRUE(
+                RunStopped(k, TStop::Kill, [&] { return nara->Save(dir.Path() + "/"); }).Killed);
+            ASSERT_TRUE(Record(hourly, Oita)->Save(dir.Path() + "/"));
+            EXPECT_FALSE(testing_support::Exists(dir / JournalName));
+            const TPart part = PartOf(dir.Path(), hourly);
+            EXPECT_TRUE(part.Faults.empty()) << testing::PrintToString(part.Faults);
+            // Kobe first and Oita last, Tokyo and Nara in their order or not at all.
+            ASSERT_GE(part.Sites.size(), 2u);
+            EXPECT_EQ(part.Sites.front(), "Kobe");
+            EXPECT_EQ(part.Sites.back(), "Oita");
+            const std::vector<std::string> between(part.Sites.begin() + 1, part.Sites.end() - 1);
+            const std::vector<std::vector<std::string>> orders = {
+                {}, {"Tokyo"}, {"Nara"}, {"Tokyo", "Nara"}};
+            EXPECT_NE(std::find(orders.begin(), orders.end(), between), orders.end())
+                << testing::PrintToString(part.Sites);
+        }
+    }
+}
+
+TEST(InterruptedSave, HourlyUndoKilledAtAnyOfItsCallsIsFinishedByTheNextSave)
+{
+    KillTheUndoAtEveryCall(true);
+}
+
+TEST(InterruptedSave, MonthlyUndoKilledAtAnyOfItsCallsIsFinishedByTheNextSave)
+{
+    KillTheUndoAtEveryCall(false);
+}
+
 // The journal of a save that committed, brought back (a folder restored from
 // a backup taken during the save, a sync tool that delivers it late): once
 // later saves followed, of either kind, it undoes nothing of them nor of its
