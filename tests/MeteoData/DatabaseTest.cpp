@@ -320,6 +320,9 @@ TEST(LeftJournal, ThatCannotBeReadKeepsEverySaveOut)
          }},
         {"a dangling link", [](const TempDir& root, const std::string& journal)
          { std::filesystem::create_symlink(root / "missing", journal); }},
+        // Beyond what any save writes.
+        {"a file over 2 MiB", [&](const TempDir&, const std::string& journal)
+         { WriteFile(journal, undoable + std::string((std::size_t{2} << 20) + 1, '\n')); }},
     };
     TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
     for (const auto& c : cases)

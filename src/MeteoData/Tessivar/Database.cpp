@@ -34,8 +34,9 @@ constexpr std::array<const char*, 9> AppendedFiles = []
 // line, its break and a break before it), a size, a keyword and a name.
 constexpr std::size_t MaxJournalLine = 2 * (TTessiFormat::MaxLine + 4) + 256;
 // A journal holds a line for each of the nine files, the data file, its
-// temporary file and the folder, and its header and end: about 1.5 MiB.
-constexpr std::size_t MaxJournal = 13 * MaxJournalLine;
+// temporary file and the folder, and its header and end.
+constexpr std::size_t MaxJournal = std::size_t{2} << 20;
+static_assert(MaxJournal >= 14 * MaxJournalLine);
 
 // Decimal digits only, and a value that fits.
 bool IsNumber(std::string_view text) noexcept
