@@ -284,6 +284,19 @@ bool ExpectWhole(const std::string& folder, bool hourly, bool earlier)
     return sites == present;
 }
 
+// The calls of a save of Tokyo, counted where nothing stops it.
+TStoppingFileIo CountedSave(bool hourly, bool earlier)
+{
+    TStoppingFileIo counter;
+    TempDir dry;
+    if (earlier)
+        SaveEarlierSite(dry.Path());
+    const auto tokyo = Record(hourly, Tokyo);
+    TFileIoScope scope(counter);
+    EXPECT_TRUE(tokyo->Save(dry.Path() + "/"));
+    return counter;
+}
+
 // Every stop of the save of Tokyo in turn, each followed by a save of Nara.
 void StopAtEveryCall(bool hourly, bool earlier)
 {
@@ -297,16 +310,7 @@ void StopAtEveryCall(bool hourly, bool earlier)
         {"killed halfway through a write", TStop::KillMidWrite},
         {"failing, with its roll-back", TStop::Fail},
     };
-    // The save's calls, counted where nothing stops it.
-    TStoppingFileIo counter;
-    {
-        TempDir dry;
-        if (earlier)
-            SaveEarlierSite(dry.Path());
-        const auto tokyo = Record(hourly, Tokyo);
-        TFileIoScope scope(counter);
-        ASSERT_TRUE(tokyo->Save(dry.Path() + "/"));
-    }
+    const TStoppingFileIo counter = CountedSave(hourly, earlier);
     int present = 0;
     for (const TStopKind& stop : stops)
     {
@@ -369,14 +373,7 @@ namespace
 // that nothing stops: the journal's first, then the save's own.
 std::vector<int> WritesOfTheSave(bool hourly, bool earlier)
 {
-    TStoppingFileIo counter;
-    TempDir dry;
-    if (earlier)
-        SaveEarlierSite(dry.Path());
-    const auto tokyo = Record(hourly, Tokyo);
-    TFileIoScope scope(counter);
-    EXPECT_TRUE(tokyo->Save(dry.Path() + "/"));
-    return counter.Writes();
+    return CountedSave(hourly, earlier).Writes();
 }
 
 void AppendTo(const std::string& path, const std::string& line)
