@@ -68,8 +68,9 @@ public:
     // folder: the Meteo folder as the importer passes it. Waits for the lock,
     // then undoes the journal that a save left and removes the temporary
     // files of saves that were killed (only names of our own forms). False
-    // when the lock cannot be had or the journal cannot be undone: nothing is
-    // written then.
+    // when the lock cannot be had, or the journal cannot be read (it is read
+    // only as a regular file of the folder, never through a link) or undone:
+    // nothing is written then.
     bool Open(const AnsiString& folder);
 
     const AnsiString& Folder() const noexcept { return folder_; }
