@@ -74,24 +74,35 @@ TTree Snapshot(const fs::path& root)
     return tree;
 }
 
-// A folder of this process's own, made once: "outside" beside "Meteo".
-const fs::path& Root()
+// A folder of this process's own, made once and removed at its end:
+// "outside" beside "Meteo".
+struct TScratch
 {
-    static const fs::path root = []
+    TScratch()
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp
+        std::string pattern = std::string(tmp && *tmp                    ? tmp
                                           : fs::is_directory("/dev/shm") ? "/dev/shm"
-                                                                          : "/tmp") +
+                                                                         : "/tmp") +
                               "/journal-fuzz-XXXXXX";
         RUNTIME_ASSERT(::mkdtemp(pattern.data()) != nullptr);
-        fs::create_directory(fs::path(pattern) / "outside");
-        Write(fs::path(pattern) / "outside/outside.txt", "not the database's");
-        Write(fs::path(pattern) / "outside/3.CSV", FirstData);
-        std::atexit([] { fs::remove_all(Root()); });
-        return fs::path(pattern);
-    }();
-    return root;
+        Path = pattern;
+        fs::create_directory(Path / "outside");
+        Write(Path / "outside/outside.txt", "not the database's");
+        Write(Path / "outside/3.CSV", FirstData);
+    }
+    ~TScratch()
+    {
+        std::error_code error;
+        fs::remove_all(Path, error);
+    }
+    fs::path Path;
+};
+
+const fs::path& Root()
+{
+    static const TScratch scratch;
+    return scratch.Path;
 }
 
 void MakeMeteo(const fs::path& meteo, unsigned odd, std::string_view journal)
