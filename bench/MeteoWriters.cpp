@@ -7,7 +7,9 @@
 // Both floors do what a save must: take the Meteo folder's lock (flock),
 // see that no journal is left, look through the Meteo folder for leftovers,
 // write and sync the journal and then the folder, make their changes, then
-// remove the journal and sync the folder.
+// remove the journal and sync the folder. The journal holds the appended
+// bytes in hexadecimal, the data file's SHA-256 (the floor's own) and the
+// sizes of the database files that the save leaves alone.
 //
 // Hourly save, the state before each call: the folder "Hourly" exists and
 // holds nothing, the index is missing; so the save numbers the site 1 and
@@ -23,6 +25,7 @@
 // size and last byte, write the journal, then each line; the synced one then
 // syncs each file once all eight lines are written, as the save does.
 #include "Brisvane/Importer.h"
+#include "MeteoData/Tessivar/Database.h"
 #include "MeteoData/Tessivar/Hourly.h"
 #include "MeteoData/Tessivar/World.h"
 #include "RatioReporter.h"
@@ -211,6 +214,114 @@ bool CommaTextQuote(unsigned char c)
     return (c >= 1 && c <= 32) || c == ',' || c == '"';
 }
 
+// SHA-256 written out plainly for the floor, its constants computed as the
+// standard defines them: the first 32 bits of the fractions of the roots of
+// the first primes.
+template <std::size_t Count>
+std::array<std::uint32_t, Count> PrimeRootFractions(long double (*root)(long double))
+{
+    std::array<std::uint32_t, Count> words{};
+    std::size_t found = 0;
+    for (int n = 2; found < Count; ++n)
+    {
+        bool prime = true;
+        for (int d = 2; d * d <= n; ++d)
+            prime = prime && n % d != 0;
+        if (!prime)
+            continue;
+        const long double value = root(static_cast<long double>(n));
+        words[found++] = static_cast<std::uint32_t>((value - std::floor(value)) * 4294967296.0L);
+    }
+    return words;
+}
+
+std::string FloorSha256Hex(const std::string& text)
+{
+    static const std::array<std::uint32_t, 64> k =
+        PrimeRootFractions<64>([](long double x) { return std::cbrt(x); });
+    std::array<std::uint32_t, 8> h =
+        PrimeRootFractions<8>([](long double x) { return std::sqrt(x); });
+    std::string message = text;
+    message += static_cast<char>(0x80);
+    while (message.size() % 64 != 56)
+        message += '\0';
+    const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * 8;
+    for (int i = 7; i >= 0; --i)
+        message += static_cast<char>(bits >> (8 * i));
+    const auto rotate = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
+    // The standard's steps, word for word.
+    std::uint32_t w[64];
+    for (std::size_t block = 0; block < message.size(); block += 64)
+    {
+        for (int i = 0; i < 16; ++i)
+            w[i] =
+                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i]))
+                    << 24 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i + 1]))
+                    << 16 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i + 2]))
+                    << 8 |
+                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i + 3]));
+        for (int i = 16; i < 64; ++i)
+            w[i] = w[i - 16] + (rotate(w[i - 15], 7) ^ rotate(w[i - 15], 18) ^ (w[i - 15] >> 3)) +
+                   w[i - 7] + (rotate(w[i - 2], 17) ^ rotate(w[i - 2], 19) ^ (w[i - 2] >> 10));
+        std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6],
+                      hh = h[7];
+        for (int i = 0; i < 64; ++i)
+        {
+            const std::uint32_t t1 = hh + (rotate(e, 6) ^ rotate(e, 11) ^ rotate(e, 25)) +
+                                     ((e & f) ^ (~e & g)) + k[i] + w[i];
+            const std::uint32_t t2 =
+                (rotate(a, 2) ^ rotate(a, 13) ^ rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            hh = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
+        h[5] += f;
+        h[6] += g;
+        h[7] += hh;
+    }
+    char hex[65];
+    for (int i = 0; i < 8; ++i)
+        std::snprintf(hex + 8 * i, 9, "%08x", h[i]);
+    return std::string(hex, 64);
+}
+
+std::string FloorHex(const std::string& bytes)
+{
+    std::string hex;
+    char pair[3];
+    for (const char c : bytes)
+    {
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+        hex += pair;
+    }
+    return hex;
+}
+
+// The journal's lines of the database files a save leaves alone: their sizes.
+std::string UntouchedLines(int folder, const std::vector<const char*>& names)
+{
+    std::string text;
+    for (const char* name : names)
+    {
+        struct stat st;
+        if (::fstatat(folder, name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            text += "untouched " + std::to_string(st.st_size) + " " + name + "\n";
+    }
+    return text;
+}
+
 void Sync(int fd)
 {
     if (::fsync(fd) != 0)
@@ -301,7 +412,7 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
     TFloorSave save(meteo, sync);
     // The site's number: the index's lines, plus one.
     std::string index;
-    const int indexFd = ::openat(save.Folder(), "Vodiv_USER_Hourly.CSV", O_RDONLY | O_CLOEXEC);
+    const int indexFd = ::openat(save.Folder(), HourlyIndexName, O_RDONLY | O_CLOEXEC);
     if (indexFd >= 0)
     {
         struct stat st;
@@ -319,7 +430,7 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
         ++n;
     const std::string number = std::to_string(n);
     struct stat st;
-    if (::fstatat(save.Folder(), ("Hourly/" + number + ".CSV").c_str(), &st, 0) == 0)
+    if (::fstatat(save.Folder(), HourlyDataPath(n).c_str(), &st, 0) == 0)
         std::abort(); // the bench never leaves one
 
     std::string data;
@@ -346,26 +457,31 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
     AppendShort(line, record.Altitude);
     line += "\r\n";
 
-    const bool makeFolder = ::fstatat(save.Folder(), "Hourly", &st, AT_SYMLINK_NOFOLLOW) != 0;
+    const bool makeFolder =
+        ::fstatat(save.Folder(), HourlyFolderName, &st, AT_SYMLINK_NOFOLLOW) != 0;
     const std::string temporary = temporaryName.empty() ? TemporaryName(n) : temporaryName;
-    std::string text = "Tessivar journal 1\n";
+    std::string text = "Tessivar journal 2\n";
     if (makeFolder)
-        text += "folder Hourly\n";
-    text += "temporary Hourly/" + temporary + "\n";
-    text += "create " + std::to_string(data.size()) + " Hourly/" + number + ".CSV\n";
-    text += indexFd >= 0 ? "append " + std::to_string(index.size()) + " " +
-                               std::to_string(index.size() + line.size())
-                         : "create " + std::to_string(line.size());
-    text += " Vodiv_USER_Hourly.CSV\nend\n";
+        text += std::string("folder ") + HourlyFolderName + "\n";
+    text += std::string("temporary ") + HourlyFolderName + "/" + temporary + "\n";
+    text += "place " + std::to_string(data.size()) + " " + FloorSha256Hex(data) + " " +
+            HourlyDataPath(n) + "\n";
+    text += indexFd >= 0 ? "append " + std::to_string(index.size()) + " " + FloorHex(line)
+                         : "create " + FloorHex(line);
+    text += std::string(" ") + HourlyIndexName + "\n";
+    text += UntouchedLines(
+        save.Folder(), std::vector<const char*>(MonthlyFileNames.begin(), MonthlyFileNames.end()));
+    text += "end\n";
     save.WriteJournal(text, journal);
 
     if (makeFolder)
     {
-        if (::mkdirat(save.Folder(), "Hourly", 0777) != 0)
+        if (::mkdirat(save.Folder(), HourlyFolderName, 0777) != 0)
             std::abort();
         save.SyncFolder();
     }
-    const int folder = ::openat(save.Folder(), "Hourly", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::openat(save.Folder(), HourlyFolderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         std::abort();
     const int fd = ::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -374,15 +490,14 @@ void HourlyFloor(const std::string& meteo, const TPlainRecord& record, bool sync
     if (sync)
         Sync(fd);
     ::close(fd);
-    if (::renameat(folder, temporary.c_str(), folder, (number + ".CSV").c_str()) != 0)
+    if (::renameat(folder, temporary.c_str(), folder, HourlyDataName(n).c_str()) != 0)
         std::abort();
     if (sync)
         Sync(folder);
     ::close(folder);
 
     bool created = false;
-    const int appended =
-        WriteOpen(save.Folder(), "Vodiv_USER_Hourly.CSV", line, O_APPEND, &created);
+    const int appended = WriteOpen(save.Folder(), HourlyIndexName, line, O_APPEND, &created);
     if (sync)
         Sync(appended);
     ::close(appended);
@@ -417,9 +532,7 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
     position += Field(altitude, CommaTextQuote);
     const std::string site = Field(record.Site, CommaTextQuote);
 
-    const char* const names[] = {"Temperature_USER.CSV", "Ltemp_USER.CSV",     "Htemp_USER.CSV",
-                                 "Nissha_USER.CSV",      "Tempkaiki_USER.CSV", "Snow_USER.CSV",
-                                 "Aneal_USER.CSV",       "Vodiv_USER.CSV"};
+    const auto& names = MonthlyFileNames;
     std::string lines[8];
     for (std::size_t k = 0; k < 7; ++k)
     {
@@ -441,7 +554,7 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
     // Each file opened, its size and last byte taken, before anything is written.
     int fds[8];
     bool created[8] = {};
-    std::string text = "Tessivar journal 1\n";
+    std::string text = "Tessivar journal 2\n";
     for (std::size_t k = 0; k < 8; ++k)
     {
         fds[k] = ::openat(save.Folder(), names[k], O_RDWR | O_APPEND | O_CLOEXEC);
@@ -455,11 +568,11 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
             lines[k] = "\r\n" + lines[k];
         lines[k] += "\r\n";
         const auto size = static_cast<std::size_t>(st.st_size);
-        text += created[k] ? "create " + std::to_string(lines[k].size())
-                           : "append " + std::to_string(size) + " " +
-                                 std::to_string(size + lines[k].size());
+        text += created[k] ? "create " + FloorHex(lines[k])
+                           : "append " + std::to_string(size) + " " + FloorHex(lines[k]);
         text += std::string(" ") + names[k] + "\n";
     }
+    text += UntouchedLines(save.Folder(), {HourlyIndexName});
     text += "end\n";
     save.WriteJournal(text, journal);
     bool createdAny = false;
@@ -491,8 +604,8 @@ void MonthlyFloor(const std::string& meteo, const TPlainRecord& record, bool syn
 
 void EmptyHourly(const std::string& meteo)
 {
-    ::unlink((meteo + "Hourly/1.CSV").c_str());
-    ::unlink((meteo + "Vodiv_USER_Hourly.CSV").c_str());
+    ::unlink((meteo + HourlyDataPath(1)).c_str());
+    ::unlink((meteo + HourlyIndexName).c_str());
 }
 
 bool SameFiles(const std::string& a, const std::string& b, const std::vector<std::string>& names)
@@ -603,8 +716,8 @@ void CompareHourly(benchmark::State& state, bool sync)
     // The save syncs, so only the synced floor does its work; the other shows what syncing costs.
     comparison.Note = sync ? "the fair ratio: both write and sync the same files and journal"
                            : "what syncing costs: not a goal, the save syncs";
-    CompareSave<THourly>(state, comparison, HourlyFloor, sync,
-                         {"Hourly/1.CSV", "Vodiv_USER_Hourly.CSV"}, EmptyHourly);
+    CompareSave<THourly>(state, comparison, HourlyFloor, sync, {HourlyDataPath(1), HourlyIndexName},
+                         EmptyHourly);
 }
 
 void CompareMonthly(benchmark::State& state, bool sync)
@@ -616,9 +729,7 @@ void CompareMonthly(benchmark::State& state, bool sync)
                              "sync each file"
                            : "what syncing costs: not a goal, the save syncs";
     CompareSave<TWorld>(state, comparison, MonthlyFloor, sync,
-                        {"Temperature_USER.CSV", "Ltemp_USER.CSV", "Htemp_USER.CSV",
-                         "Nissha_USER.CSV", "Tempkaiki_USER.CSV", "Snow_USER.CSV", "Aneal_USER.CSV",
-                         "Vodiv_USER.CSV"},
+                        std::vector<std::string>(MonthlyFileNames.begin(), MonthlyFileNames.end()),
                         nullptr);
 }
 
@@ -639,15 +750,15 @@ void UseDocuments(const TDocuments& documents)
 // data file; answers the index's size.
 std::uintmax_t ListSites(const std::string& meteo, int sites)
 {
-    std::filesystem::create_directories(meteo + "Hourly");
-    std::ofstream index(meteo + "Vodiv_USER_Hourly.CSV", std::ios::binary);
+    std::filesystem::create_directories(meteo + HourlyFolderName);
+    std::ofstream index(meteo + HourlyIndexName, std::ios::binary);
     for (int n = 1; n <= sites; ++n)
     {
         index << n << ",5,Japan,Site " << n << ",35.6895,139.692,40\r\n";
-        std::ofstream(meteo + "Hourly/" + std::to_string(n) + ".CSV");
+        std::ofstream(meteo + HourlyDataPath(n));
     }
     index.close();
-    return std::filesystem::file_size(meteo + "Vodiv_USER_Hourly.CSV");
+    return std::filesystem::file_size(meteo + HourlyIndexName);
 }
 
 // Imports of a year of NSRDB data through the import driver: into a Meteo
@@ -683,8 +794,8 @@ void CompareImportIntoFullIndex(benchmark::State& state)
         return [&documents, size, sites]
         {
             UseDocuments(documents);
-            std::filesystem::resize_file(documents.Meteo + "Vodiv_USER_Hourly.CSV", size);
-            ::unlink((documents.Meteo + "Hourly/" + std::to_string(sites + 1) + ".CSV").c_str());
+            std::filesystem::resize_file(documents.Meteo + HourlyIndexName, size);
+            ::unlink((documents.Meteo + HourlyDataPath(sites + 1)).c_str());
         };
     };
 

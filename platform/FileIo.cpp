@@ -66,6 +66,9 @@ int TPosixFileIo::Open(int folder, const FsPath& name, TOpenMode mode)
     case TOpenMode::Read:
         flags |= O_RDONLY;
         break;
+    case TOpenMode::ReadNoFollow:
+        flags |= O_RDONLY | O_NOFOLLOW;
+        break;
     case TOpenMode::Write:
         flags |= O_WRONLY;
         break;

@@ -22,6 +22,7 @@ inline constexpr int CurrentFolder = -100; // AT_FDCWD
 enum class TOpenMode
 {
     Read,            // an existing file, read only
+    ReadNoFollow,    // the same, never through a symbolic link (-ELOOP)
     Write,           // an existing file, write only, at any offset
     Append,          // an existing file, read and append; nothing is created
     CreateExclusive, // a new file (fails with -EEXIST), read and append
@@ -38,6 +39,12 @@ struct TFileStat
     std::int64_t ModifiedNs = 0; // since the epoch
     unsigned Mode = 0;           // the permission bits
 };
+
+// Whether a file opened so may be changed through its descriptor.
+constexpr bool OpensForWriting(TOpenMode mode) noexcept
+{
+    return mode != TOpenMode::Read && mode != TOpenMode::ReadNoFollow;
+}
 
 class IFileIo
 {

@@ -6,7 +6,9 @@
 #include "MeteoData/Tessivar/World.h"
 
 #include "TestFiles.h"
+#include "platform/Files.h"
 #include "platform/FolderLock.h"
+#include "platform/Sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Meteo::Tessivar;
@@ -81,75 +86,191 @@ void WriteDatabase(const std::string& folder)
                   std::string(name) == "Vodiv_USER.CSV" ? "0,Kobe\r\n" : "Kobe\r\n");
 }
 
-// A journal left by a save is undone by the next save before anything else,
-// and only as far as it is the save's own: a file grown past what the save
-// made holds another's lines, one not longer than before holds none of the
-// save's, and a journal cut short or naming anything but the database's
-// files belongs to no save that changed anything.
-TEST(LeftJournal, IsUndoneAsFarAsTheSaveWent)
+std::string Hex(std::string_view bytes)
 {
-    const std::string head = "Tessivar journal 1\n";
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes)
+    {
+        text += digits[static_cast<unsigned char>(c) >> 4];
+        text += digits[static_cast<unsigned char>(c) & 15];
+    }
+    return text;
+}
+
+// Journal lines as a save writes them.
+std::string AppendLine(std::uint64_t before, std::string_view bytes, const char* name)
+{
+    return "append " + std::to_string(before) + " " + Hex(bytes) + " " + name + "\n";
+}
+std::string CreateLine(std::string_view bytes, const char* name)
+{
+    return "create " + Hex(bytes) + " " + name + "\n";
+}
+std::string PlaceLine(std::string_view content, const char* name)
+{
+    const TSha256Digest hash = Sha256(content);
+    return "place " + std::to_string(content.size()) + " " +
+           Hex(std::string_view(reinterpret_cast<const char*>(hash.data()), hash.size())) + " " +
+           name + "\n";
+}
+
+// A journal left by a save is undone by the next save before anything else,
+// and only where every byte it would take away is the save's own: a file
+// grown past what the save made, or holding other bytes, or a created file
+// that is not the save's, tells that another saved since, and then nothing
+// is undone. A save that got all its bytes to the disk is kept where a file
+// it left alone changed since: its journal came back after it committed. A
+// journal cut short, of another version or naming anything but the
+// database's files belongs to no save whose bytes can be told.
+TEST(LeftJournal, IsUndoneOnlyWhereEveryByteIsTheSaves)
+{
+    const std::string head = "Tessivar journal 2\n";
+    const std::string index = "1,a\r\n";
+    const std::string tokyoIndex = "2,5,Japan,Tokyo,0,0,0\r\n";
+    const std::string tokyoRow = "Tokyo,1,0,0,1,0,0,0,0.00\r\n";
+    const std::string tokyoSite = "0,Tokyo,Japan,5\r\n";
+    const std::string tokyoData = "1,2,3,4,5,6\r\n";
+    const std::string temporary = "Hourly/.2.CSV.99.1.tmp";
+    const std::string killed = head + "folder Hourly\ntemporary " + temporary + "\n" +
+                               PlaceLine(tokyoData, "Hourly/2.CSV") +
+                               AppendLine(5, tokyoIndex, "Vodiv_USER_Hourly.CSV") +
+                               AppendLine(6, tokyoRow, "Temperature_USER.CSV") +
+                               CreateLine(tokyoSite, "Nissha_USER.CSV") + "end\n";
+    const std::string hourly = head + PlaceLine(tokyoData, "Hourly/2.CSV") +
+                               AppendLine(5, tokyoIndex, "Vodiv_USER_Hourly.CSV");
+    const std::string halfway = index + "2,5,Jap";
+    const std::string ownTemperature = "Kobe\r\nTokyo,1";
+    const TTree killedHalfway = {{"Vodiv_USER_Hourly.CSV", halfway},
+                                 {"Hourly/2.CSV", tokyoData},
+                                 {temporary, "1,2"},
+                                 {"Temperature_USER.CSV", ownTemperature},
+                                 {"Nissha_USER.CSV", "0,Tok"}};
+    const auto with = [](TTree tree, const std::string& name, const std::string& bytes)
+    {
+        tree[name] = bytes;
+        return tree;
+    };
+    // A stale journal goes with its temporary file alone.
+    const auto kept = [&](const TTree& files)
+    {
+        TTree tree = files;
+        tree.erase(temporary);
+        return tree;
+    };
+    const TTree hourlyWhole = {{"Vodiv_USER_Hourly.CSV", index + tokyoIndex},
+                               {"Hourly/2.CSV", tokyoData}};
+    const TTree temperatureKept = {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}};
     const struct
     {
         const char* What;
         std::string Journal;
         TTree Files;    // besides the index "1,a" and Hourly/1.CSV
-        TTree Expected; // the same after the undo
+        TTree Expected; // the same after the next save opened the database
     } cases[] = {
         {"a save of both kinds killed halfway",
-         head + "folder Hourly\ntemporary Hourly/.2.CSV.99.1.tmp\ncreate 13 Hourly/2.CSV\n"
-                "append 5 40 Vodiv_USER_Hourly.CSV\nappend 6 20 Temperature_USER.CSV\n"
-                "create 30 Nissha_USER.CSV\nend\n",
-         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,5,Jap"},
-          {"Hourly/2.CSV", "1,2,3,4,5,6\r\n"},
-          {"Hourly/.2.CSV.99.1.tmp", "1,2"},
-          {"Temperature_USER.CSV", "Kobe\r\nTokyo,1"},
-          {"Nissha_USER.CSV", "Tokyo"}},
+         killed,
+         killedHalfway,
          {{"Temperature_USER.CSV", "Kobe\r\n"}}},
-        {"files grown past the save and files that never grew",
-         head + "append 5 8 Vodiv_USER_Hourly.CSV\nappend 6 20 Temperature_USER.CSV\n"
-                "create 3 Nissha_USER.CSV\nend\n",
-         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,b\r\n"},
-          {"Temperature_USER.CSV", "Ko"},
-          {"Nissha_USER.CSV", "Tokyo"}},
-         {{"Vodiv_USER_Hourly.CSV", "1,a\r\n2,b\r\n"},
-          {"Temperature_USER.CSV", "Ko"},
-          {"Nissha_USER.CSV", "Tokyo"}}},
-        {"cut short",
-         head + "append 6 20 Temperature_USER.CSV\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
-        {"cut within its end",
-         head + "append 6 20 Temperature_USER.CSV\nen",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+        {"the bytes that a power cut zeroed",
+         killed,
+         {{"Vodiv_USER_Hourly.CSV", index + std::string("2,5\0\0\0", 6)},
+          {"Temperature_USER.CSV", "Kobe\r\n" + std::string(9, '\0')},
+          {"Nissha_USER.CSV", std::string(2, '\0')}},
+         {{"Temperature_USER.CSV", "Kobe\r\n"}}},
+        {"files that hold none of the save",
+         killed,
+         {{"Temperature_USER.CSV", "Ko"}},
+         {{"Temperature_USER.CSV", "Ko"}}},
+        {"a save whole on the disk, every file it left alone as it saw it",
+         hourly + "untouched 6 Temperature_USER.CSV\nend\n",
+         with(hourlyWhole, "Temperature_USER.CSV", "Kobe\r\n"),
+         {{"Temperature_USER.CSV", "Kobe\r\n"}}},
+        {"a save whole on the disk, a file it left alone grown since",
+         hourly + "untouched 6 Temperature_USER.CSV\nend\n",
+         with(hourlyWhole, "Temperature_USER.CSV", "Kobe\r\nNara\r\n"),
+         with(hourlyWhole, "Temperature_USER.CSV", "Kobe\r\nNara\r\n")},
+        {"a save whole on the disk, a file it did not see made since", hourly + "end\n",
+         with(hourlyWhole, "Snow_USER.CSV", "Nara\r\n"),
+         with(hourlyWhole, "Snow_USER.CSV", "Nara\r\n")},
+        {"a save halfway, a file it left alone grown since",
+         hourly + "untouched 6 Temperature_USER.CSV\nend\n",
+         {{"Vodiv_USER_Hourly.CSV", halfway},
+          {"Hourly/2.CSV", tokyoData},
+          {"Temperature_USER.CSV", "Kobe\r\nNara\r\n"}},
+         {{"Temperature_USER.CSV", "Kobe\r\nNara\r\n"}}},
+        {"a file grown past the save", killed,
+         with(killedHalfway, "Vodiv_USER_Hourly.CSV", index + tokyoIndex + "3,b\r\n"),
+         kept(with(killedHalfway, "Vodiv_USER_Hourly.CSV", index + tokyoIndex + "3,b\r\n"))},
+        {"another's bytes within the save's size", killed,
+         with(killedHalfway, "Vodiv_USER_Hourly.CSV", index + "2,5,Japan,Oita\r\n"),
+         kept(with(killedHalfway, "Vodiv_USER_Hourly.CSV", index + "2,5,Japan,Oita\r\n"))},
+        {"a created file of another", killed, with(killedHalfway, "Nissha_USER.CSV", "0,Nara\r\n"),
+         kept(with(killedHalfway, "Nissha_USER.CSV", "0,Nara\r\n"))},
+        {"a data file of another in the save's place", killed,
+         with(killedHalfway, "Hourly/2.CSV", "9,9,9,9,9,9\r\n"),
+         kept(with(killedHalfway, "Hourly/2.CSV", "9,9,9,9,9,9\r\n"))},
+        {"cut short", head + AppendLine(6, tokyoRow, "Temperature_USER.CSV"), temperatureKept,
+         temperatureKept},
+        {"cut within its end", head + AppendLine(6, tokyoRow, "Temperature_USER.CSV") + "en",
+         temperatureKept, temperatureKept},
         {"naming a file outside the database",
-         head + "append 6 20 Temperature_USER.CSV\ncreate 10 ../outside.txt\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+         head + AppendLine(6, tokyoRow, "Temperature_USER.CSV") +
+             CreateLine("x", "../outside.txt") + "end\n",
+         temperatureKept, temperatureKept},
         {"naming another file of the folder",
-         head + "create 10 notes.txt\nend\n",
-         {{"notes.txt", "mine"}},
-         {{"notes.txt", "mine"}}},
-        {"another header",
-         "Tessivar journal 2\nappend 6 20 Temperature_USER.CSV\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+         head + CreateLine("x", "notes.txt") + "end\n",
+         {{"notes.txt", "x"}},
+         {{"notes.txt", "x"}}},
+        {"of the version before, whose sizes alone would cut the file",
+         "Tessivar journal 1\nappend 6 20 Temperature_USER.CSV\nend\n", temperatureKept,
+         temperatureKept},
+        {"of a later version",
+         "Tessivar journal 3\n" + AppendLine(6, tokyoRow, "Temperature_USER.CSV") + "end\n",
+         temperatureKept, temperatureKept},
         {"a size that is no number",
-         head + "append 6 2x Temperature_USER.CSV\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+         head + "append 6x " + Hex("Tokyo") + " Temperature_USER.CSV\nend\n", temperatureKept,
+         temperatureKept},
         {"a size beyond any number",
-         head + "append 99999999999999999999 20 Temperature_USER.CSV\nend\n",
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}},
-         {{"Temperature_USER.CSV", "Kobe\r\nTokyo"}}},
+         head + "append 99999999999999999999 " + Hex("Tokyo") + " Temperature_USER.CSV\nend\n",
+         temperatureKept, temperatureKept},
+        {"bytes that would end past any size",
+         head + "append 18446744073709551615 " + Hex("Tokyo") + " Temperature_USER.CSV\nend\n",
+         temperatureKept, temperatureKept},
+        {"bytes that are no hexadecimal", head + "append 6 546G6b796f Temperature_USER.CSV\nend\n",
+         temperatureKept, temperatureKept},
+        {"upper-case hexadecimal", head + "append 6 546F6B796F Temperature_USER.CSV\nend\n",
+         temperatureKept, temperatureKept},
+        {"an odd count of hexadecimal digits",
+         head + "append 6 546f6b796 Temperature_USER.CSV\nend\n", temperatureKept, temperatureKept},
+        {"no bytes", head + "append 6  Temperature_USER.CSV\nend\n", temperatureKept,
+         temperatureKept},
+        {"a blank after the name",
+         head + "append 6 " + Hex("Tokyo") + " Temperature_USER.CSV \nend\n", temperatureKept,
+         temperatureKept},
+        {"a hash one digit short",
+         head + "place 13 " + std::string(63, 'a') + " Hourly/2.CSV\nend\n",
+         {{"Hourly/2.CSV", tokyoData}},
+         {{"Hourly/2.CSV", tokyoData}}},
+        {"a data file of no form of ours",
+         head + PlaceLine(tokyoData, "Hourly/x.CSV") + "end\n",
+         {{"Hourly/x.CSV", tokyoData}},
+         {{"Hourly/x.CSV", tokyoData}}},
+        {"naming one file twice",
+         head + AppendLine(6, tokyoRow, "Temperature_USER.CSV") +
+             AppendLine(6, tokyoRow, "Temperature_USER.CSV") + "end\n",
+         temperatureKept, temperatureKept},
+        {"a temporary name of no form of ours",
+         head + "temporary Hourly/.tmp\nend\n",
+         {{"Hourly/.tmp", "kept"}},
+         {{"Hourly/.tmp", "kept"}}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.What);
         TempDir dir;
         MakeDirs(dir / "Hourly");
-        WriteFile(dir / "Vodiv_USER_Hourly.CSV", "1,a\r\n");
+        WriteFile(dir / "Vodiv_USER_Hourly.CSV", index);
         WriteFile(dir / "Hourly/1.CSV", "site one\r\n");
         for (const auto& [name, bytes] : c.Files)
             WriteFile(dir / name, bytes);
@@ -159,7 +280,7 @@ TEST(LeftJournal, IsUndoneAsFarAsTheSaveWent)
         for (const auto& [name, bytes] : c.Files)
             expected.erase(name);
         if (!c.Expected.contains("Vodiv_USER_Hourly.CSV"))
-            expected["Vodiv_USER_Hourly.CSV"] = "1,a\r\n";
+            expected["Vodiv_USER_Hourly.CSV"] = index;
         for (const auto& [name, bytes] : c.Expected)
             expected[name] = bytes;
 
@@ -169,20 +290,60 @@ TEST(LeftJournal, IsUndoneAsFarAsTheSaveWent)
     }
 }
 
+// A journal is read only as a regular file of the Meteo folder itself: one
+// that cannot be read so is never guessed at, nothing outside the folder is
+// read or changed, no FIFO holds the save up, and every save answers no
+// until it is gone.
 TEST(LeftJournal, ThatCannotBeReadKeepsEverySaveOut)
 {
-    TempDir dir;
-    WriteFile(dir / "Vodiv_USER_Hourly.CSV", "1,a\r\n");
-    MakeDirs(dir / JournalName);
-    const TTree before = Snapshot(dir.Path());
+    const std::string undoable =
+        "Tessivar journal 2\n" + AppendLine(6, "Tokyo,1\r\n", "Temperature_USER.CSV") + "end\n";
+    const struct
+    {
+        const char* What;
+        std::function<void(const TempDir& root, const std::string& journal)> Make;
+    } cases[] = {
+        {"a folder", [](const TempDir&, const std::string& journal) { MakeDirs(journal); }},
+        {"a FIFO", [](const TempDir&, const std::string& journal)
+         { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }},
+        {"a link to a journal outside the folder",
+         [&](const TempDir& root, const std::string& journal)
+         {
+             WriteFile(root / "outside.journal", undoable);
+             std::filesystem::create_symlink(root / "outside.journal", journal);
+         }},
+        {"a link to a journal beside it",
+         [&](const TempDir& root, const std::string& journal)
+         {
+             WriteFile(root / "Meteo/journal.copy", undoable);
+             std::filesystem::create_symlink("journal.copy", journal);
+         }},
+        {"a dangling link", [](const TempDir& root, const std::string& journal)
+         { std::filesystem::create_symlink(root / "missing", journal); }},
+        // Beyond what any save writes.
+        {"a file over 2 MiB", [&](const TempDir&, const std::string& journal)
+         { WriteFile(journal, undoable + std::string((std::size_t{2} << 20) + 1, '\n')); }},
+    };
     TFolderLockWaitScope noWait(std::chrono::milliseconds(0));
-    TDatabase database;
-    EXPECT_FALSE(database.Open(dir.Path() + "/"));
-    EXPECT_FALSE(Tokyo(true)->Save(dir.Path() + "/"));
-    EXPECT_EQ(Snapshot(dir.Path()), before);
-    // The refusal let the lock go.
-    std::filesystem::remove(dir / JournalName);
-    EXPECT_TRUE(Tokyo(true)->Save(dir.Path() + "/"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempDir root;
+        const std::string meteo = root / "Meteo";
+        WriteDatabase(meteo);
+        WriteFile(meteo + "/Temperature_USER.CSV", "Kobe\r\nTokyo,1");
+        c.Make(root, meteo + "/" + JournalName);
+        const TTree before = Snapshot(root.Path());
+        TDatabase database;
+        EXPECT_FALSE(database.Open(meteo + "/"));
+        EXPECT_FALSE(Tokyo(true)->Save(meteo + "/"));
+        EXPECT_FALSE(Tokyo(false)->Save(meteo + "/"));
+        EXPECT_EQ(Snapshot(root.Path()), before);
+        // The refusal let the lock go.
+        std::filesystem::remove(meteo + "/" + JournalName);
+        EXPECT_TRUE(Tokyo(true)->Save(meteo + "/"));
+        EXPECT_EQ(ReadFile(meteo + "/Temperature_USER.CSV"), "Kobe\r\nTokyo,1");
+    }
 }
 
 // The Meteo folder's sync fails once the committing save removed its journal.
@@ -269,6 +430,124 @@ TEST(Leftovers, OfKilledSavesAreRemovedAndNothingElse)
     for (const char* name : others)
         expected[name] = "kept";
     EXPECT_EQ(Snapshot(dir.Path()), expected);
+}
+
+// Names of every length from nothing to 24 bytes around each form the checks
+// know, each through every check of names and as the name of each kind of
+// journal line: each check answers as its form, written as a pattern, does,
+// and reads no byte outside the name (the sanitizers watch that).
+TEST(NameChecks, AnswerForNamesOfEveryLength)
+{
+    const std::string forms[] = {
+        ".tmp",           ".1.CSV..tmp",    "Hourly/",      ".~",
+        ".CSV",           ".1.CSV.2.3.tmp", "Hourly/1.CSV", ".~0123456789abcdef.tmp",
+        "Vodiv_USER.CSV", "Hourly",
+    };
+    std::set<std::string> names;
+    for (const std::string& form : forms)
+    {
+        for (std::size_t length = 0; length <= 24; ++length)
+        {
+            if (length <= form.size())
+            {
+                names.insert(form.substr(0, length));
+                names.insert(form.substr(form.size() - length));
+                continue;
+            }
+            const std::size_t pad = length - form.size();
+            for (const char filler : {'.', '1', 'x', '/', '~'})
+            {
+                for (std::size_t before = 0; before <= pad; ++before)
+                    names.insert(std::string(before, filler) + form +
+                                 std::string(pad - before, filler));
+                names.insert((form + form + form).substr(0, length));
+            }
+        }
+    }
+    const std::regex temporary(R"(\.[0-9]+\.CSV\.[0-9]+\.[0-9]+\.tmp)");
+    const std::regex dataFile(R"(Hourly/[0-9]+\.CSV)");
+    const std::regex replaceTemporary(R"(\.~[0-9a-f]{16}\.tmp)");
+    const std::set<std::string> appended = {
+        "Temperature_USER.CSV", "Ltemp_USER.CSV",     "Htemp_USER.CSV",
+        "Nissha_USER.CSV",      "Tempkaiki_USER.CSV", "Snow_USER.CSV",
+        "Aneal_USER.CSV",       "Vodiv_USER.CSV",     "Vodiv_USER_Hourly.CSV",
+    };
+    const std::string hash(64, 'a');
+    // How many names each check takes, so that none is met only by names it refuses.
+    std::map<std::string, int> taken;
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE("\"" + name + "\"");
+        // Views onto exactly the name's bytes, so that a read past them shows.
+        const std::unique_ptr<char[]> bytes(new char[name.size() + 1]);
+        std::copy(name.begin(), name.end(), bytes.get());
+        const std::string_view view(bytes.get(), name.size());
+        const bool isTemporary = std::regex_match(name, temporary);
+        const bool isDataFile = std::regex_match(name, dataFile);
+        const bool isAppended = appended.contains(name);
+        EXPECT_EQ(IsHourlyTemporary(view), isTemporary);
+        EXPECT_EQ(IsDataFile(view), isDataFile);
+        EXPECT_EQ(IsAppendedFile(view), isAppended);
+        EXPECT_EQ(IsReplaceFileTemporary(view), std::regex_match(name, replaceTemporary));
+        taken["temporary"] += isTemporary;
+        taken["data file"] += isDataFile;
+        taken["appended"] += isAppended;
+        taken["replacement"] += IsReplaceFileTemporary(view);
+        const struct
+        {
+            std::string Line;
+            bool Whole;
+        } lines[] = {
+            {"temporary Hourly/" + name, isTemporary},
+            {"temporary " + name,
+             name.starts_with("Hourly/") && std::regex_match(name.substr(7), temporary)},
+            {"append 0 00 " + name, isAppended},
+            {"create 00 " + name, isAppended},
+            {"untouched 0 " + name, isAppended},
+            {"place 0 " + hash + " " + name, isDataFile},
+            {"folder " + name, name == "Hourly"},
+        };
+        for (const auto& line : lines)
+        {
+            const std::string text = "Tessivar journal 2\n" + line.Line + "\nend\n";
+            TDatabase database;
+            TJournal journal(database);
+            EXPECT_EQ(journal.Parse(text), line.Whole) << line.Line;
+            taken["journal line"] += line.Whole;
+            // Cut anywhere, it is no whole journal.
+            for (std::size_t cut = 0; cut < text.size(); ++cut)
+            {
+                TJournal part(database);
+                const std::unique_ptr<char[]> head(new char[cut + 1]);
+                std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut),
+                          head.get());
+                EXPECT_FALSE(part.Parse(std::string_view(head.get(), cut))) << cut;
+            }
+        }
+    }
+    for (const auto& [check, count] : taken)
+        EXPECT_GT(count, 0) << check;
+    EXPECT_EQ(taken.size(), 5u);
+}
+
+// A file of the Hourly folder and a journal line that name ".tmp", which
+// another program may leave, are no temporary files of a save: the sweep
+// and the journal's reading meet them, leave the file, and the saves go on.
+TEST(NameChecks, AFileAndAJournalLineNamedTmpStopNoSave)
+{
+    for (const bool hourly : {true, false})
+    {
+        SCOPED_TRACE(hourly ? "hourly" : "monthly");
+        TempDir dir;
+        WriteDatabase(dir.Path());
+        WriteFile(dir / "Hourly/.tmp", "another's");
+        WriteFile(dir / JournalName, "Tessivar journal 2\ntemporary Hourly/.tmp\nend\n");
+        ASSERT_TRUE(Tokyo(hourly)->Save(dir.Path() + "/"));
+        const TTree tree = Snapshot(dir.Path());
+        ExpectTokyoSaved(tree, hourly);
+        EXPECT_EQ(tree.at("Hourly/.tmp"), "another's");
+        EXPECT_FALSE(tree.contains(JournalName));
+    }
 }
 
 // The folder's own lock, or where the file system refuses it, the lock file.

@@ -38,7 +38,7 @@ public:
         const std::string path = PathOf(folder, name);
         if (Matches(path, FailOpen))
             return -FailOpenError;
-        if (mode != TOpenMode::Read && Matches(path, FailOpenForWrite))
+        if (OpensForWriting(mode) && Matches(path, FailOpenForWrite))
             return -EACCES;
         const int fd = TPosixFileIo::Open(folder, name, mode);
         if (fd >= 0)

@@ -47,7 +47,7 @@ long long TStoppingFileIo::Written(std::size_t size,
 int TStoppingFileIo::Open(int folder, const FsPath& name, TOpenMode mode)
 {
     int rc = 0;
-    return Stopped(mode != TOpenMode::Read, rc) ? rc : TPosixFileIo::Open(folder, name, mode);
+    return Stopped(OpensForWriting(mode), rc) ? rc : TPosixFileIo::Open(folder, name, mode);
 }
 
 long long TStoppingFileIo::Read(int fd, void* buffer, std::size_t size)

@@ -157,9 +157,6 @@ AnsiString CsvQuote(const AnsiString& text)
     return Enclose(EscapeQuotes(text));
 }
 
-constexpr const char* IndexName = "Vodiv_USER_Hourly.CSV";
-constexpr const char* DataFolderName = "Hourly";
-
 // One save of a record, in the steps below, each answering whether it went
 // well. The journal undoes whatever the steps before a failure did, and a
 // kill at any point is undone by the next save.
@@ -196,13 +193,13 @@ private:
     bool CountIndex()
     {
         TFileHandle file;
-        const int rc = file.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Read);
+        const int rc = file.Open(database_.Fd(), FsPath(HourlyIndexName), TOpenMode::Read);
         indexExists_ = rc == 0;
         if (rc == -ENOENT)
         {
             // A dangling link is a moved database, not an empty one.
             TFileStat name;
-            return FileIo().StatAt(database_.Fd(), FsPath(IndexName), name, false) == -ENOENT;
+            return FileIo().StatAt(database_.Fd(), FsPath(HourlyIndexName), name, false) == -ENOENT;
         }
         return rc == 0 && file.ReadChunks(MaxFileRead, [this](std::string_view chunk)
                                           { indexCount_.Add(chunk); }) == 0;
@@ -219,10 +216,9 @@ private:
         line_ += indexLine;
         line_ += "\r\n";
         // Within the bounds that every later save reads the index with.
-        if (indexLine.size() > THourly::MaxLine ||
-            line_.size() > MaxFileRead - indexCount_.Size())
+        if (indexLine.size() > THourly::MaxLine || line_.size() > MaxFileRead - indexCount_.Size())
             return false;
-        dataName_ = std::string(DataFolderName) + "/" + std::to_string(n_) + ".CSV";
+        dataName_ = HourlyDataPath(n_);
         TFileStat stat;
         const int rc = FileIo().StatAt(database_.Fd(), FsPath(dataName_), stat, true);
         if (rc == -ENOENT || rc == -ENOTDIR || !indexExists_)
@@ -230,7 +226,7 @@ private:
         // Read again only then; under the lock the index is the one counted.
         TListedNumber listed(n_);
         TFileHandle file;
-        return file.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Read) == 0 &&
+        return file.Open(database_.Fd(), FsPath(HourlyIndexName), TOpenMode::Read) == 0 &&
                file.ReadChunks(MaxFileRead,
                                [&listed](std::string_view chunk) { listed.Add(chunk); }) == 0 &&
                !listed.Found();
@@ -244,7 +240,8 @@ private:
         if (!indexExists_)
             return true;
         TFileStat stat;
-        return indexFile_.Open(database_.Fd(), FsPath(IndexName), TOpenMode::Append, &stat) == 0 &&
+        return indexFile_.Open(database_.Fd(), FsPath(HourlyIndexName), TOpenMode::Append, &stat) ==
+                   0 &&
                stat.Size == indexCount_.Size();
     }
 
@@ -252,26 +249,26 @@ private:
     {
         TFileStat stat;
         makeFolder_ =
-            FileIo().StatAt(database_.Fd(), FsPath(DataFolderName), stat, false) == -ENOENT;
+            FileIo().StatAt(database_.Fd(), FsPath(HourlyFolderName), stat, false) == -ENOENT;
         temporaryName_ = HourlyTemporaryName(n_);
         if (makeFolder_)
-            journal_.MakeFolder(DataFolderName);
-        journal_.Temporary(std::string(DataFolderName) + "/" + temporaryName_);
-        journal_.Create(dataName_, data_.size());
+            journal_.MakeFolder(HourlyFolderName);
+        journal_.Temporary(std::string(HourlyFolderName) + "/" + temporaryName_);
+        journal_.Place(dataName_, data_);
         if (indexExists_)
-            journal_.Append(IndexName, indexCount_.Size(), indexCount_.Size() + line_.size());
+            journal_.Append(HourlyIndexName, indexCount_.Size(), line_);
         else
-            journal_.Create(IndexName, line_.size());
+            journal_.Create(HourlyIndexName, line_);
         return journal_.Begin();
     }
 
     // A new folder's name is on the disk before anything in it.
     bool MakeDataFolder()
     {
-        if (makeFolder_ && (FileIo().MakeDirectory(database_.Fd(), FsPath(DataFolderName)) != 0 ||
+        if (makeFolder_ && (FileIo().MakeDirectory(database_.Fd(), FsPath(HourlyFolderName)) != 0 ||
                             database_.SyncFolder() != 0))
             return false;
-        return dataFolder_.Open(database_.Fd(), FsPath(DataFolderName)) == 0;
+        return dataFolder_.Open(database_.Fd(), FsPath(HourlyFolderName)) == 0;
     }
 
     // Written and synced whole under a temporary name, then renamed, so that
@@ -285,7 +282,7 @@ private:
             rc = file.Open(dataFolder_.Fd(), temporary, TOpenMode::CreateExclusive); // a leftover
         return rc == 0 && file.WriteAll(data_) == 0 && file.Sync() == 0 && file.Close() == 0 &&
                FileIo().Rename(dataFolder_.Fd(), temporary, dataFolder_.Fd(),
-                               FsPath(std::to_string(n_) + ".CSV")) == 0 &&
+                               FsPath(HourlyDataName(n_))) == 0 &&
                dataFolder_.Sync() == 0;
     }
 
@@ -293,8 +290,8 @@ private:
     // journal goes.
     bool AppendIndexLine()
     {
-        if (!indexExists_ &&
-            indexFile_.Open(database_.Fd(), FsPath(IndexName), TOpenMode::CreateExclusive) != 0)
+        if (!indexExists_ && indexFile_.Open(database_.Fd(), FsPath(HourlyIndexName),
+                                             TOpenMode::CreateExclusive) != 0)
             return false;
         return indexFile_.WriteAll(line_) == 0 && indexFile_.Sync() == 0 &&
                indexFile_.Close() == 0 && (indexExists_ || database_.SyncFolder() == 0);

@@ -105,10 +105,9 @@ private:
         for (const TTarget& target : targets_)
         {
             if (target.Exists)
-                journal_.Append(target.Name, target.FormerSize,
-                                target.FormerSize + target.Text.size());
+                journal_.Append(target.Name, target.FormerSize, target.Text);
             else
-                journal_.Create(target.Name, target.Text.size());
+                journal_.Create(target.Name, target.Text);
         }
         return journal_.Begin();
     }
@@ -263,22 +262,23 @@ bool TWorld::SaveInto(TDatabase& database)
 {
     if (!Writable())
         return false;
+    // The record kind and series of each of the database's monthly files, in
+    // their order.
     struct TFile
     {
         unsigned int Kind;
         const std::vector<double>* Values;
-        const char* Name;
     };
-    const std::array<TFile, 8> files{{
-        {0, &Temperature, "Temperature_USER.CSV"},
-        {1, &Ltemp, "Ltemp_USER.CSV"},
-        {2, &Htemp, "Htemp_USER.CSV"},
-        {3, &Nissha, "Nissha_USER.CSV"},
-        {4, &Tempkaiki, "Tempkaiki_USER.CSV"},
-        {5, &Snow, "Snow_USER.CSV"},
-        {6, &Aneal, "Aneal_USER.CSV"},
+    const std::array<TFile, MonthlyFileNames.size()> files{{
+        {0, &Temperature},
+        {1, &Ltemp},
+        {2, &Htemp},
+        {3, &Nissha},
+        {4, &Tempkaiki},
+        {5, &Snow},
+        {6, &Aneal},
         // The site list comes last: a site stands in it only with all its series.
-        {SiteListKind, nullptr, "Vodiv_USER.CSV"},
+        {SiteListKind, nullptr},
     }};
     std::vector<TTarget> targets(files.size());
     try
@@ -286,7 +286,7 @@ bool TWorld::SaveInto(TDatabase& database)
         for (std::size_t i = 0; i < files.size(); ++i)
         {
             const std::vector<double>* values = files[i].Values;
-            targets[i].Name = files[i].Name;
+            targets[i].Name = MonthlyFileNames[i];
             targets[i].Line =
                 values ? RecordLine(files[i].Kind, values->data(), values->data() + values->size())
                        : RecordLine(files[i].Kind, nullptr, nullptr);
