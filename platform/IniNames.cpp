@@ -355,7 +355,8 @@ std::uint64_t KeyPrint(std::string_view key)
 bool TPrintSet::Take(std::uint64_t print)
 {
     // At most half full: prints that do not collide by design then end their
-    // probe within a few slots, and MaxProbe is reached by crafted ones alone.
+    // probe within a few slots, and a probe of MaxProbe is all but out of
+    // their reach.
     if ((count_ + 1) * 2 > slots_.size())
     {
         if (slots_.size() >= 2 * MaxPrints)
