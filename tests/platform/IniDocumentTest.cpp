@@ -83,18 +83,6 @@ TEST(IniDocument, LookUpsInAnyOrderFindTheFirstKeyOfEachName)
     }
 }
 
-// Eight small letters from a number.
-std::string NameOf(std::uint64_t n)
-{
-    std::string name(8, 'a');
-    for (char& c : name)
-    {
-        c = static_cast<char>('a' + n % 26);
-        n /= 26;
-    }
-    return name;
-}
-
 // A name of the length given, all its letters lower case or upper case.
 std::string NameOfLength(char letter, std::size_t length, bool upper)
 {
@@ -200,7 +188,7 @@ std::vector<std::string> KeysOfOnePrintSlot(std::size_t count)
     std::vector<std::string> keys;
     for (std::uint64_t n = 0; keys.size() < count; ++n)
     {
-        std::string key = NameOf(n);
+        std::string key = "K" + std::to_string(n);
         if (TPrintSet::HomeSlot(IniNames::KeyPrint(key), 2 * TPrintSet::MaxPrints) == 0)
             keys.push_back(key);
     }
@@ -227,7 +215,7 @@ TEST(IniDocument, KeysWhosePrintsCollideEndTheScanWithinItsBound)
     // Keys of a usual file go in with few looks each, up to the set's size.
     TPrintSet usual;
     for (std::uint64_t n = 0; n < TPrintSet::MaxPrints; ++n)
-        ASSERT_TRUE(usual.Take(IniNames::KeyPrint(NameOf(n * 7919 + 104729)))) << n;
+        ASSERT_TRUE(usual.Take(IniNames::KeyPrint("Key" + std::to_string(n)))) << n;
     EXPECT_LT(usual.Probes(), 2 * TPrintSet::MaxPrints);
 
     std::string text = "[S]\r\n";
