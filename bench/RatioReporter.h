@@ -4,18 +4,22 @@
 // minimum and maximum, printed next to its goal.
 //
 // A pair is one batch of calls of each side, the side that goes first
-// alternating from pair to pair; both batches have the same number of calls,
-// chosen so that the faster side's batch lasts about 20 ms and the slower
-// one's at most about 100 ms. One call of each side before the pairs warms
-// caches and is not counted. Pairing keeps a ratio meaningful while the speed
-// of a shared machine drifts.
+// alternating from pair to pair, and its ratio compares the two sides' cost
+// of one call. Every batch lasts at least 20 ms, so that a tick of the
+// scheduler or a page fault is a small part of it: after one call of each
+// side that warms caches and is not counted, each side's calls per batch are
+// counted from warm batches alone, to last 30 ms at the fastest call seen,
+// and where a batch of the pairs still fell short of 20 ms, that side's
+// batches grow and the pairs run again. Pairing keeps a ratio meaningful
+// while the speed of a shared machine drifts.
 //
 // Each comparison is one Google Benchmark with one iteration: its time column
 // shows the median cost of one call of the product's side, its counters the
-// floor's and the ratios. "--pairs=N" sets the number of pairs (default 21).
-// Memory freed in a program stays with it (see Main), so no side pays page
-// faults for fresh memory; "--default-allocator" leaves glibc's allocator as
-// a program finds it, so each side pays what a fresh process would.
+// floor's, the ratios and the calls per batch. "--pairs=N" sets the number of
+// pairs (default 21). Memory freed in a program stays with it (see Main), so
+// no side pays page faults for fresh memory; "--default-allocator" leaves
+// glibc's allocator as a program finds it, so each side pays what a fresh
+// process would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +31,7 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <locale>
 #include <malloc.h>
 #include <sstream>
@@ -109,17 +114,83 @@ inline TSummary Summarize(const std::vector<double>& values)
     return {MedianOf(values), *min, *max};
 }
 
+// The batches of one side in the pairs.
+struct TBatches
+{
+    int Calls = 0;
+    std::vector<TCost> Costs; // one a pair, of the whole batch
+};
+
 struct TResult
 {
     explicit TResult(const TComparison& comparison) : Comparison(comparison) {}
 
     TComparison Comparison;
-    int Calls = 0; // per side and pair
     std::vector<double> WallRatios;
     std::vector<double> CpuRatios;
+    TBatches ProductBatches;
+    TBatches FloorBatches;
+    int Runs = 0;  // of the pairs: once, and again after a batch fell short
     TCost Product; // median per call
     TCost Floor;
 };
+
+// Every batch lasts at least this long.
+inline constexpr double LeastBatchSeconds = 0.02;
+// Batches are counted to last this many times as long at the fastest speed
+// seen, so that a machine that gets faster still holds the least.
+inline constexpr double BatchMargin = 1.5;
+inline constexpr int MostCalls = 1'000'000;
+inline constexpr int MostRuns = 4;
+
+// A batch of calls of side; one that failed ends it.
+inline TCost RunBatch(const TMeasure& side, int calls, const std::function<bool()>& failed)
+{
+    TCost sum;
+    for (int i = 0; i < calls && !failed(); ++i)
+    {
+        const TCost cost = side();
+        sum.Wall += cost.Wall;
+        sum.Cpu += cost.Cpu;
+    }
+    return sum;
+}
+
+// The calls that take seconds at perCall seconds a call.
+inline int CallsFor(double seconds, double perCall)
+{
+    const double calls = std::ceil(seconds / std::max(perCall, 1e-9));
+    return static_cast<int>(std::clamp(calls, 1.0, static_cast<double>(MostCalls)));
+}
+
+// The calls of one batch of a warm side: batches grow until they last the
+// margin over the least, counted at the fastest call of any batch so far, so
+// that a batch slowed by the machine never makes the next one shorter. Only
+// the second batch found long enough ends the sizing, so that a first call
+// held up by the machine cannot end it alone.
+inline int SizeBatch(const TMeasure& side, const std::function<bool()>& failed)
+{
+    const double enough = BatchMargin * LeastBatchSeconds;
+    double fastest = std::numeric_limits<double>::infinity();
+    int calls = 1;
+    for (int longEnough = 0; !failed();)
+    {
+        fastest = std::min(fastest, RunBatch(side, calls, failed).Wall / calls);
+        const int needed = CallsFor(enough, fastest);
+        if (needed <= calls && ++longEnough == 2)
+            return needed;
+        calls = needed;
+    }
+    return calls;
+}
+
+inline double ShortestWall(const std::vector<TCost>& costs)
+{
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const TCost& cost : costs)
+        shortest = std::min(shortest, cost.Wall);
+    return shortest;
+}
 
 inline int& PairCount()
 {
@@ -133,6 +204,67 @@ inline std::vector<TResult>& Results()
     return results;
 }
 
+// The pairs of a comparison and what they give, into result. failed tells
+// whether a side has failed, which ends the runs.
+inline void RunPairs(TResult& result, const TMeasure& product, const TMeasure& floor,
+                     const std::function<bool()>& failed)
+{
+    TBatches& p = result.ProductBatches;
+    TBatches& f = result.FloorBatches;
+    product();
+    floor();
+    p.Calls = SizeBatch(product, failed);
+    f.Calls = SizeBatch(floor, failed);
+    // A batch of the pairs that fell short makes its side's batches longer
+    // and the pairs run again, MostRuns times in all at most.
+    for (result.Runs = 1;; ++result.Runs)
+    {
+        p.Costs.clear();
+        f.Costs.clear();
+        for (int pair = 0; pair < PairCount() && !failed(); ++pair)
+        {
+            if (pair % 2 == 0)
+            {
+                p.Costs.push_back(RunBatch(product, p.Calls, failed));
+                f.Costs.push_back(RunBatch(floor, f.Calls, failed));
+            }
+            else
+            {
+                f.Costs.push_back(RunBatch(floor, f.Calls, failed));
+                p.Costs.push_back(RunBatch(product, p.Calls, failed));
+            }
+        }
+        if (result.Runs == MostRuns || failed())
+            break;
+        bool grown = false;
+        for (TBatches* side : {&p, &f})
+        {
+            const double shortest = ShortestWall(side->Costs);
+            if (shortest >= LeastBatchSeconds || side->Calls >= MostCalls)
+                continue;
+            side->Calls = std::max(
+                side->Calls + 1, CallsFor(BatchMargin * LeastBatchSeconds, shortest / side->Calls));
+            grown = true;
+        }
+        if (!grown)
+            break;
+    }
+
+    std::vector<double> productWall, productCpu, floorWall, floorCpu;
+    for (std::size_t pair = 0; pair < p.Costs.size(); ++pair)
+    {
+        productWall.push_back(p.Costs[pair].Wall / p.Calls);
+        productCpu.push_back(p.Costs[pair].Cpu / p.Calls);
+        floorWall.push_back(f.Costs[pair].Wall / f.Calls);
+        floorCpu.push_back(f.Costs[pair].Cpu / f.Calls);
+        result.WallRatios.push_back(productWall.back() / floorWall.back());
+        if (floorCpu.back() > 0)
+            result.CpuRatios.push_back(productCpu.back() / floorCpu.back());
+    }
+    result.Product = {MedianOf(productWall), MedianOf(productCpu)};
+    result.Floor = {MedianOf(floorWall), MedianOf(floorCpu)};
+}
+
 // Runs the pairs inside a benchmark's single iteration and keeps the result
 // for the summary. A side that fails calls state.SkipWithError itself and
 // may go on answering costs; the summary then leaves the comparison out.
@@ -140,54 +272,11 @@ inline void Compare(benchmark::State& state, const TComparison& comparison, cons
                     const TMeasure& floor)
 {
     TResult result(comparison);
-    std::vector<double> productWall, productCpu, floorWall, floorCpu;
     for (auto _ : state)
     {
-        const TCost firstProduct = product();
-        const TCost firstFloor = floor();
-        // The faster side's batch lasts about 20 ms, the slower one's at most
-        // about 100 ms.
-        const double fastest = std::max(1e-7, std::min(firstProduct.Wall, firstFloor.Wall));
-        const double slowest = std::max(firstProduct.Wall, firstFloor.Wall);
-        const double calls = std::min(std::ceil(0.02 / fastest), std::floor(0.1 / slowest));
-        result.Calls = static_cast<int>(std::clamp(calls, 1.0, 100000.0));
-        const auto batch = [&](const TMeasure& side)
-        {
-            TCost sum;
-            for (int i = 0; i < result.Calls; ++i)
-            {
-                const TCost cost = side();
-                sum.Wall += cost.Wall;
-                sum.Cpu += cost.Cpu;
-            }
-            return sum;
-        };
-        for (int pair = 0; pair < PairCount(); ++pair)
-        {
-            TCost p;
-            TCost f;
-            if (pair % 2 == 0)
-            {
-                p = batch(product);
-                f = batch(floor);
-            }
-            else
-            {
-                f = batch(floor);
-                p = batch(product);
-            }
-            result.WallRatios.push_back(p.Wall / f.Wall);
-            if (f.Cpu > 0)
-                result.CpuRatios.push_back(p.Cpu / f.Cpu);
-            productWall.push_back(p.Wall / result.Calls);
-            productCpu.push_back(p.Cpu / result.Calls);
-            floorWall.push_back(f.Wall / result.Calls);
-            floorCpu.push_back(f.Cpu / result.Calls);
-        }
-        state.SetIterationTime(MedianOf(productWall));
+        RunPairs(result, product, floor, [&state] { return state.error_occurred(); });
+        state.SetIterationTime(result.Product.Wall);
     }
-    result.Product = {MedianOf(productWall), MedianOf(productCpu)};
-    result.Floor = {MedianOf(floorWall), MedianOf(floorCpu)};
     const TSummary wall = Summarize(result.WallRatios);
     state.counters["floor_ms"] = result.Floor.Wall * 1e3;
     state.counters["ratio"] = wall.Median;
@@ -201,6 +290,8 @@ inline void Compare(benchmark::State& state, const TComparison& comparison, cons
         state.counters["cpu_ratio_max"] = cpu.Max;
     }
     state.counters["pairs"] = static_cast<double>(result.WallRatios.size());
+    state.counters["calls"] = result.ProductBatches.Calls;
+    state.counters["floor_calls"] = result.FloorBatches.Calls;
     if (!state.error_occurred())
         Results().push_back(std::move(result));
 }
@@ -268,9 +359,22 @@ inline void PrintSummary(std::ostream& out, const std::string& loadBefore, bool 
     for (const TResult& r : Results())
     {
         const TComparison& c = r.Comparison;
-        out << c.Product << " / " << c.Floor << " (" << r.Calls << " calls a side and pair; "
-            << Milliseconds(r.Product.Wall) << " against " << Milliseconds(r.Floor.Wall)
-            << " a call)\n";
+        const TBatches& p = r.ProductBatches;
+        const TBatches& f = r.FloorBatches;
+        out << c.Product << " / " << c.Floor << " (" << Milliseconds(r.Product.Wall) << " against "
+            << Milliseconds(r.Floor.Wall) << " a call)\n";
+        const auto batches = [](const TBatches& side)
+        {
+            std::vector<double> walls;
+            for (const TCost& cost : side.Costs)
+                walls.push_back(cost.Wall);
+            return std::to_string(side.Calls) + (side.Calls == 1 ? " call" : " calls") + " of " +
+                   Milliseconds(MedianOf(walls)) + " (shortest " +
+                   Milliseconds(ShortestWall(side.Costs)) + ")";
+        };
+        out << "    batches: " << batches(p) << " against " << batches(f) << '\n';
+        if (r.Runs > 1)
+            out << "    the pairs ran " << r.Runs << " times, a batch having fallen short\n";
         PrintRatio(out, "wall", r.WallRatios, c.Goal);
         if (c.ShowCpu)
             PrintRatio(out, "CPU", r.CpuRatios, c.Goal);

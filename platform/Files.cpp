@@ -221,9 +221,14 @@ bool FollowLinks(IFileIo& io, int folder, std::string& name, bool& linked)
 {
     for (int hop = 0; hop < 40; ++hop)
     {
+        // A name that is no link, or nothing, ends the chain; one that cannot
+        // be looked at may be a link, whose place no file may take.
         TFileStat st;
-        if (io.StatAt(folder, FsPath(name), st, false) != 0 || !st.Link)
+        const int rc = io.StatAt(folder, FsPath(name), st, false);
+        if (rc == -ENOENT || (rc == 0 && !st.Link))
             return true;
+        if (rc != 0)
+            return false;
         linked = true;
         std::string target;
         if (io.ReadLink(folder, FsPath(name), target) != 0 || target.empty())
@@ -277,6 +282,174 @@ bool WriteInPlace(int folder, const FsPath& name, const std::string& content)
     }
     return true;
 }
+
+// One replacement of a file's content, in the steps below, each answering
+// whether it went well. What the steps before a failure changed is undone
+// when the replacement goes, so that the file is as it was and no temporary
+// file stays; only a folder that fails to sync can leave the new content.
+class TReplacement
+{
+public:
+    TReplacement(int folder, const FsPath& path, const std::string& content)
+        : io_(FileIo()), folder_(folder), name_(path.Bytes()), content_(content)
+    {
+    }
+    ~TReplacement() { RollBack(); }
+    TReplacement(const TReplacement&) = delete;
+    TReplacement& operator=(const TReplacement&) = delete;
+
+    bool Run()
+    {
+        if (!FindTarget() || !MayReplace() || !MakeTemporary())
+            return false;
+        if (inPlace_)
+            return WriteInPlace(folder_, target_, content_);
+        return WriteTemporary() && PutInPlace() && SyncNames() && RemoveOldBytes();
+    }
+
+private:
+    // How far the replacement got: what a roll-back has to undo.
+    enum class TStage
+    {
+        Untouched,
+        Temporary, // the temporary file exists
+        Swapped,   // the file has the new content, the temporary file the old
+        Renamed,   // the file has the new content, the old one is gone
+        Done,
+    };
+
+    // A link stands for its target: the target is replaced and the link
+    // stays.
+    bool FindTarget()
+    {
+        if (name_.empty() || name_.back() == '/' || !FollowLinks(io_, folder_, name_, linked_))
+            return false;
+        target_ = FsPath(name_);
+        dir_ = FolderPart(name_);
+        return true;
+    }
+
+    // A regular file the user may write, or nothing yet; a dangling link
+    // names no file to honour.
+    bool MayReplace()
+    {
+        const int rc = io_.StatAt(folder_, target_, existing_, true);
+        exists_ = rc == 0;
+        if (!exists_)
+            return rc == -ENOENT && !linked_;
+        // A file the user may not write is left as it is, whatever its folder
+        // allows.
+        return existing_.Regular && io_.CanWrite(folder_, target_) == 0;
+    }
+
+    // Beside the file, under a name no other file has. A folder that takes
+    // no new file may still hold a writable one: that is written in place.
+    bool MakeTemporary()
+    {
+        for (int attempt = 0; attempt < 16; ++attempt)
+        {
+            temporaryName_ = FsPath(dir_ + TemporaryPrefix + RandomSuffix() + TemporarySuffix);
+            const int rc = temporary_.Open(folder_, temporaryName_, TOpenMode::CreateExclusive);
+            if (rc == 0)
+            {
+                stage_ = TStage::Temporary;
+                return true;
+            }
+            if (rc != -EEXIST)
+            {
+                inPlace_ = exists_ && (rc == -EACCES || rc == -EPERM);
+                return inPlace_;
+            }
+        }
+        return false;
+    }
+
+    // The new content on the disk, with the file's mode, before the file is
+    // touched.
+    bool WriteTemporary()
+    {
+        const bool written = (!exists_ || temporary_.SetMode(existing_.Mode) == 0) &&
+                             temporary_.WriteAll(content_) == 0 && temporary_.Sync() == 0;
+        return temporary_.Close() == 0 && written;
+    }
+
+    // Swapped rather than renamed over, where the file system can, so that
+    // the old file can come back should its folder fail to sync.
+    bool PutInPlace()
+    {
+        if (exists_)
+        {
+            const int rc = io_.Exchange(folder_, temporaryName_, folder_, target_);
+            if (rc == 0)
+            {
+                stage_ = TStage::Swapped;
+                return true;
+            }
+            if (rc != -EINVAL && rc != -EOPNOTSUPP)
+                return false;
+        }
+        if (io_.Rename(folder_, temporaryName_, folder_, target_) != 0)
+            return false;
+        stage_ = TStage::Renamed;
+        return true;
+    }
+
+    // The new name on the disk.
+    bool SyncNames()
+    {
+        if (dir_.empty() && folder_ != CurrentFolder)
+            return io_.Sync(folder_) == 0;
+        TFolderHandle names;
+        return names.Open(folder_, FsPath(dir_.empty() ? std::string(".") : dir_)) == 0 &&
+               names.Sync() == 0;
+    }
+
+    // What the swap left under the temporary name is the old content.
+    bool RemoveOldBytes()
+    {
+        if (stage_ == TStage::Swapped)
+            io_.Remove(folder_, temporaryName_);
+        stage_ = TStage::Done;
+        return true;
+    }
+
+    void RollBack() noexcept
+    {
+        switch (stage_)
+        {
+        case TStage::Temporary:
+            io_.Remove(folder_, temporaryName_);
+            break;
+        case TStage::Swapped:
+            // Should the swap back fail too, the new content stays.
+            if (io_.Exchange(folder_, temporaryName_, folder_, target_) == 0)
+                io_.Remove(folder_, temporaryName_);
+            break;
+        case TStage::Renamed:
+            // A file renamed over is gone; a new one goes again.
+            if (!exists_)
+                io_.Remove(folder_, target_);
+            break;
+        case TStage::Untouched:
+        case TStage::Done:
+            break;
+        }
+    }
+
+    IFileIo& io_;
+    const int folder_;
+    std::string name_;
+    const std::string& content_;
+    bool linked_ = false;
+    FsPath target_;
+    std::string dir_;
+    TFileStat existing_;
+    bool exists_ = false;
+    bool inPlace_ = false;
+    FsPath temporaryName_;
+    TFileHandle temporary_;
+    TStage stage_ = TStage::Untouched;
+};
 
 TFileIdentity IdentityOf(const TFileStat& stat) noexcept
 {
@@ -504,92 +677,7 @@ bool ReplaceFileAt(int folder, const FsPath& path, const std::string& content) n
 {
     try
     {
-        IFileIo& io = FileIo();
-        std::string name = path.Bytes();
-        if (name.empty() || name.back() == '/')
-            return false;
-
-        // A link stands for its target: the target is replaced and the link
-        // stays. A dangling link names no file to honour.
-        bool linked = false;
-        if (!FollowLinks(io, folder, name, linked))
-            return false;
-
-        TFileStat existing;
-        const int statRc = io.StatAt(folder, FsPath(name), existing, true);
-        const bool exists = statRc == 0;
-        if ((!exists && (linked || statRc != -ENOENT)) || (exists && !existing.Regular))
-            return false;
-        // A file the user may not write is left as it is, whatever its folder
-        // allows.
-        if (exists && io.CanWrite(folder, FsPath(name)) != 0)
-            return false;
-
-        const std::string dir = FolderPart(name);
-        TFileHandle temporary;
-        FsPath temporaryName;
-        for (int attempt = 0; attempt < 16 && !temporary.IsOpen(); ++attempt)
-        {
-            temporaryName = FsPath(dir + TemporaryPrefix + RandomSuffix() + TemporarySuffix);
-            const int rc = temporary.Open(folder, temporaryName, TOpenMode::CreateExclusive);
-            if (rc != 0 && rc != -EEXIST)
-            {
-                // A folder that takes no new file may still hold a writable one.
-                if (exists && (rc == -EACCES || rc == -EPERM))
-                    return WriteInPlace(folder, FsPath(name), content);
-                return false;
-            }
-        }
-        if (!temporary.IsOpen())
-            return false;
-        const bool written = (!exists || temporary.SetMode(existing.Mode) == 0) &&
-                             temporary.WriteAll(content) == 0 && temporary.Sync() == 0;
-        if (temporary.Close() != 0 || !written)
-        {
-            io.Remove(folder, temporaryName);
-            return false;
-        }
-
-        // Swapped rather than renamed over, where the file system can, so that
-        // the old file can come back should its folder fail to sync.
-        const FsPath target(name);
-        bool swapped = false;
-        if (exists)
-        {
-            const int rc = io.Exchange(folder, temporaryName, folder, target);
-            swapped = rc == 0;
-            if (!swapped && rc != -EINVAL && rc != -EOPNOTSUPP)
-            {
-                io.Remove(folder, temporaryName);
-                return false;
-            }
-        }
-        if (!swapped && io.Rename(folder, temporaryName, folder, target) != 0)
-        {
-            io.Remove(folder, temporaryName);
-            return false;
-        }
-        int rc;
-        if (dir.empty() && folder != CurrentFolder)
-            rc = io.Sync(folder);
-        else
-        {
-            TFolderHandle names;
-            rc = names.Open(folder, FsPath(dir.empty() ? std::string(".") : dir));
-            if (rc == 0)
-                rc = names.Sync();
-        }
-        if (rc != 0)
-        {
-            if (swapped && io.Exchange(folder, temporaryName, folder, target) == 0)
-                io.Remove(folder, temporaryName);
-            else if (!exists)
-                io.Remove(folder, target);
-            return false;
-        }
-        if (swapped)
-            io.Remove(folder, temporaryName); // the old bytes
-        return true;
+        return TReplacement(folder, path, content).Run();
     }
     catch (const std::bad_alloc&)
     {

@@ -93,12 +93,12 @@ TReadStatus ReadFileInChunks(const FsPath& path,
 // synced and then swapped with the file (renamed over it where the file
 // system cannot swap), and the folder synced; every step goes through
 // FileIo(). False on failure, with the file as it was and no temporary file
-// left; only a folder that fails to sync after a plain rename leaves the new
-// content in place. The file is honoured:
+// left; only a folder that fails to sync after a plain rename, or whose
+// swap back fails too, leaves the new content in place. The file is honoured:
 //  - a file the user may not write is refused, as is a target that is not a
 //    regular file;
-//  - a symbolic link is followed and its target replaced (a dangling one is
-//    refused);
+//  - a symbolic link is followed and its target replaced (a dangling one,
+//    or one whose chain cannot be looked at, is refused);
 //  - an existing file keeps its mode;
 //  - where the folder refuses the temporary file but the file is writable,
 //    the file is written in place (not atomic; a full disk still refuses

@@ -178,10 +178,10 @@ void TImporter::SaveCountryList()
         SaveCountryListInto(database);
 }
 
-void TImporter::SaveCountryListInto(Tessivar::TDatabase& database)
+bool TImporter::SaveCountryListInto(Tessivar::TDatabase& database)
 {
     if (neverWriteCountryList_)
-        return;
+        return false;
     // Another window may have saved since this one read the list: its names
     // stay, with their codes, and this one's are added. A list that cannot be
     // read is never written over.
@@ -189,20 +189,19 @@ void TImporter::SaveCountryListInto(Tessivar::TDatabase& database)
     TFileHandle file;
     const int rc = file.Open(database.Fd(), name, TOpenMode::Read);
     if (rc != 0 && rc != -ENOENT)
-        return;
+        return false;
     if (rc == 0)
     {
         TCountryListReader reader;
         if (file.ReadChunks(MaxFileRead, [&](std::string_view chunk) { reader.Feed(chunk); }) != 0)
-            return;
+            return false;
         TCountryMap ours = std::move(Countries);
         Countries = std::move(reader).Finish();
         Countries.Merge(ours);
     }
     // Never past what the next start reads.
     const AnsiString text = CountryListText();
-    if (text.size() <= MaxFileRead)
-        ReplaceFileAt(database.Fd(), name, text);
+    return text.size() <= MaxFileRead && ReplaceFileAt(database.Fd(), name, text);
 }
 
 void TImporter::WriteCountryList(const AnsiString& path) const
@@ -297,8 +296,9 @@ bool TImporter::ImportFileWithCountryList(int position, const AnsiString& path)
     Tessivar::TDatabase database;
     if (meteoFolder.empty() || !database.Open(meteoFolder))
         return false;
-    SaveCountryListInto(database);
-    return record && record->SaveInto(database);
+    // A record saved without its country in the list would name a country
+    // the list lacks.
+    return SaveCountryListInto(database) && record && record->SaveInto(database);
 }
 
 AnsiString GetSuiteFolder()

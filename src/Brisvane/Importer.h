@@ -102,7 +102,8 @@ public:
     // country list saved as SaveCountryList saves it and the record as
     // ImportFile saves it. The country list is saved also when the reader
     // refuses the file or an exception passes; when the lock cannot be had,
-    // neither is written.
+    // neither is written, and when the list is not written (it cannot be
+    // read or replaced), neither is the record: the answer is no.
     bool ImportFileWithCountryList(int position, const AnsiString& path);
 
 private:
@@ -110,7 +111,8 @@ private:
     // the file. format holds the reader.
     std::unique_ptr<Tessivar::TTessiFormat> ReadRecord(FormatType type, const AnsiString& path,
                                                        std::unique_ptr<IFormat>& format);
-    void SaveCountryListInto(Tessivar::TDatabase& database);
+    // Whether the list was written.
+    bool SaveCountryListInto(Tessivar::TDatabase& database);
     AnsiString CountryListText() const;
 
     bool neverWriteCountryList_ = false;

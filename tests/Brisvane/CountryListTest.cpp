@@ -129,6 +129,8 @@ TEST(CountryListRead, CodesAreReadAsTheClassLibraryReadsIntegers)
         {"N,0x", 0},
         {"O,\t8 \t", 8},
         {"P,9 x", 0},
+        {"Q,5\x07", 5},
+        {"R,\"7 \"", 7},
     };
     TempDir dir;
     std::string text;

@@ -2,14 +2,20 @@
 
 #include "ImporterTestSupport.h"
 #include "MeteoData/Tessivar/Hourly.h"
+#include "MeteoData/Tessivar/World.h"
+#include "MeteoData/TestFiles.h"
 #include "platform/FolderLock.h"
 #include "support/FaultyFileIo.h"
 #include "support/HeldFolderLock.h"
+#include "support/StoppingFileIo.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <utility>
 
 using importer_test::TFakeReaders;
 using importer_test::TThrowAt;
@@ -302,17 +308,27 @@ TEST_F(ImporterRoads, AClickSavesTheCountryListAndTheRecordUnderOneWait)
     }
 }
 
-// A real record through the real writer: the Meteo folder the importer
-// names is where the database grows.
-class HourlyRecordReaders : public Meteo::Import::IReaderFactory
+// A real record through the real writer, hourly or monthly: the Meteo
+// folder the importer names is where the database grows.
+class RecordReaders : public Meteo::Import::IReaderFactory
 {
 public:
+    explicit RecordReaders(bool hourly = true) : hourly_(hourly) {}
+
     class TFormat : public Meteo::IFormat
     {
     public:
+        explicit TFormat(bool hourly) : hourly_(hourly) {}
         bool Read(const AnsiString&) override { return true; }
         std::unique_ptr<Meteo::Tessivar::TTessiFormat> Convert() override
         {
+            if (!hourly_)
+            {
+                auto record = std::make_unique<Meteo::Tessivar::TWorld>();
+                for (int month = 0; month < 12; ++month)
+                    record->SetTemperature(month, 10.5 + month);
+                return record;
+            }
             auto record = std::make_unique<Meteo::Tessivar::THourly>();
             Meteo::Tessivar::THourlyValue value;
             value.SetValue1(0.5);
@@ -324,22 +340,26 @@ public:
             record->Add(value);
             return record;
         }
+
+    private:
+        bool hourly_;
     };
 
     std::unique_ptr<Meteo::IHeader> CreateHeader(int) override { return nullptr; }
     std::unique_ptr<Meteo::IFormat> CreateFormat(int) override
     {
-        return std::make_unique<TFormat>();
+        return std::make_unique<TFormat>(hourly_);
     }
 
 private:
+    bool hourly_;
     Meteo::Import::TReaderFactoryScope scope_{*this};
 };
 
 TEST(ImporterDatabase, TwoImportsOfOneSiteGiveTwoNumberedSites)
 {
     TUserFolders folders;
-    HourlyRecordReaders readers;
+    RecordReaders readers;
     TImporter importer;
     SetTokyo(importer.Location);
     ASSERT_TRUE(importer.Import(3, "tokyo.csv"));
@@ -350,30 +370,158 @@ TEST(ImporterDatabase, TwoImportsOfOneSiteGiveTwoNumberedSites)
         EXPECT_EQ(ReadFile(folders.Meteo() + data), "0.5,0.25,0.125,12.5,2,65\r\n");
 }
 
-// The database as it is when the click lets the lock go: it already holds
-// both the country list and the record.
+// Another program trying to take the database's lock finds it taken at every
+// write of the country list and of the record, and free after the click;
+// when the click lets it go, the database already holds both.
 TEST(ImporterDatabase, TheClickHoldsTheLockUntilBothAreWritten)
 {
     TUserFolders folders;
-    HourlyRecordReaders readers;
+    RecordReaders readers;
     TImporter importer;
     SetTokyo(importer.Location);
     importer.AddCountry("JAPAN");
     testing_support::MakeDirs(folders.Meteo());
     std::string countries;
     std::string index;
-    testing_support::TLockReleaseWatch io(
-        [&]
-        {
-            countries = ReadFile(folders.Meteo() + "/CountryList.dat");
-            index = ReadFile(folders.Meteo() + "/Vodiv_USER_Hourly.CSV");
-        });
+    testing_support::TLockWatch io(folders.Meteo(),
+                                   [&]
+                                   {
+                                       countries = ReadFile(folders.Meteo() + "/CountryList.dat");
+                                       index = ReadFile(folders.Meteo() + "/Vodiv_USER_Hourly.CSV");
+                                   });
     {
         TFileIoScope scope(io);
         ASSERT_TRUE(importer.ImportFileWithCountryList(2, "tokyo.csv"));
     }
+    EXPECT_FALSE(io.Held());
+    std::set<std::string> changed;
+    for (const auto& change : io.Changes())
+    {
+        EXPECT_TRUE(change.Held) << change.Call << " " << change.Path;
+        changed.insert(change.Path.substr(change.Path.rfind('/') + 1));
+    }
+    for (const char* name : {"CountryList.dat", ".journal", "1.CSV", "Vodiv_USER_Hourly.CSV"})
+        EXPECT_TRUE(changed.contains(name)) << name;
     EXPECT_EQ(countries, "JAPAN,0\r\n");
     EXPECT_EQ(index, "1,5,JAPAN,Tokyo,35.6895,139.692,40\r\n");
+}
+
+const char* const ListBefore = "JAPAN,81\r\n";
+const char* const ListAfter = "FRANCE,0\r\nJAPAN,81\r\n";
+
+// A Meteo folder whose country list names Japan alone, and an importer at
+// the click for a site in France.
+TImporter FrenchClick(const TUserFolders& folders)
+{
+    std::filesystem::remove_all(folders.Suite());
+    testing_support::MakeDirs(folders.Meteo());
+    testing_support::WriteFile(folders.Meteo() + "/CountryList.dat", ListBefore);
+    TImporter importer;
+    SetTokyo(importer.Location);
+    importer.Location.Country = "FRANCE";
+    importer.Location.Site = "Lyon";
+    importer.AddCountry("FRANCE");
+    return importer;
+}
+
+// A click whose country list cannot be read or replaced answers no and saves
+// no record, so that the database never names a country the list lacks.
+TEST(ImporterDatabase, AClickWhoseCountryListCannotBeWrittenSavesNoRecord)
+{
+    struct TCase
+    {
+        std::string What;
+        std::function<void(testing_support::TFaultyFileIo&)> Arm;
+        bool AtStart = false; // the fault is met by the start's read instead
+    };
+    std::vector<TCase> cases;
+    TUserFolders folders;
+    for (const auto& fault : testing_support::ReplaceFaults(folders.Meteo(), "CountryList.dat"))
+        cases.push_back({fault.What, fault.Arm});
+    const auto unreadable = [](testing_support::TFaultyFileIo& io)
+    { io.FailRead = "CountryList.dat"; };
+    cases.push_back({"the list cannot be read", unreadable});
+    // Left alone for the window's life.
+    cases.push_back({"the list could not be read at the start", unreadable, true});
+    for (const bool hourly : {true, false})
+    {
+        RecordReaders readers(hourly);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE((hourly ? "hourly: " : "monthly: ") + c.What);
+            TImporter importer = FrenchClick(folders);
+            const auto before = meteo_test::Snapshot(folders.Meteo());
+            testing_support::TFaultyFileIo io;
+            c.Arm(io);
+            testing_support::TFaultyFileIo noFault;
+            {
+                TFileIoScope scope(io);
+                if (c.AtStart)
+                    EXPECT_FALSE(importer.LoadCountryList());
+            }
+            {
+                TFileIoScope scope(c.AtStart ? noFault : io);
+                EXPECT_FALSE(importer.ImportFileWithCountryList(0, "lyon.dat"));
+            }
+            EXPECT_EQ(meteo_test::Snapshot(folders.Meteo()), before);
+        }
+    }
+}
+
+// One call of a click fails, for every call in turn, those of the country
+// list's replacement among them. As the next save finds the database: a yes
+// has saved both the list and the record, a no has saved no record, and the
+// list is as it was or as the click wrote it.
+TEST(ImporterDatabase, NoFailingCallOfAClickLeavesASiteWhoseCountryTheListLacks)
+{
+    using testing_support::TStop;
+    using testing_support::TStoppingFileIo;
+    TUserFolders folders;
+    for (const bool hourly : {true, false})
+    {
+        SCOPED_TRACE(hourly ? "hourly" : "monthly");
+        RecordReaders readers(hourly);
+        TImporter clean = FrenchClick(folders);
+        ASSERT_TRUE(clean.ImportFileWithCountryList(0, "lyon.dat"));
+        auto saved = meteo_test::Snapshot(folders.Meteo());
+        ASSERT_EQ(saved["CountryList.dat"], ListAfter);
+        saved.erase("CountryList.dat");
+
+        // (list written, answer) of every call that failed
+        std::set<std::pair<bool, bool>> outcomes;
+        for (int call = 1;; ++call)
+        {
+            SCOPED_TRACE(call);
+            ASSERT_LT(call, 1000);
+            TImporter importer = FrenchClick(folders);
+            TStoppingFileIo io(call, TStop::FailOnce);
+            bool answer = false;
+            {
+                TFileIoScope scope(io);
+                answer = importer.ImportFileWithCountryList(0, "lyon.dat");
+            }
+            if (!io.Reached())
+                break;
+            {
+                Meteo::Tessivar::TDatabase next;
+                ASSERT_TRUE(next.Open(Meteo::Import::GetMeteoFolder()));
+            }
+            auto tree = meteo_test::Snapshot(folders.Meteo());
+            const std::string list = tree["CountryList.dat"];
+            tree.erase("CountryList.dat");
+            EXPECT_TRUE(list == ListBefore || list == ListAfter) << list;
+            if (answer)
+            {
+                EXPECT_EQ(list, ListAfter);
+                EXPECT_EQ(tree, saved);
+            }
+            else
+                EXPECT_EQ(tree, decltype(tree){});
+            outcomes.emplace(list == ListAfter, answer);
+        }
+        EXPECT_EQ(outcomes,
+                  (std::set<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}));
+    }
 }
 
 // The format table gives no header reader outside its types; that is a file

@@ -397,7 +397,7 @@ TEST(DatabaseLock, IsHeldUntilTheSaveIsWritten)
         TempDir dir;
         WriteDatabase(dir.Path());
         TTree atRelease;
-        testing_support::TLockReleaseWatch io([&] { atRelease = Snapshot(dir.Path()); });
+        testing_support::TLockWatch io(dir.Path(), [&] { atRelease = Snapshot(dir.Path()); });
         {
             TFileIoScope scope(io);
             ASSERT_TRUE(Tokyo(hourly)->Save(dir.Path() + "/"));

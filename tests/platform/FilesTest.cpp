@@ -267,6 +267,31 @@ TEST(ReplaceFile, ReplacesTheTargetOfALinkAndKeepsTheLink)
     }
 }
 
+// A name that cannot be looked at may be a link: replacing it would put a
+// file in the link's place and leave its target as it was.
+TEST(ReplaceFile, ALinkThatCannotBeLookedAtIsRefused)
+{
+    for (const char* unreadable : {"lang.ini", "middle.ini"})
+    {
+        SCOPED_TRACE(unreadable);
+        TempDir dir;
+        WriteFile(dir / "real.ini", "old");
+        std::filesystem::create_symlink("middle.ini", dir / "lang.ini");
+        std::filesystem::create_symlink("real.ini", dir / "middle.ini");
+        testing_support::TFaultyFileIo io;
+        io.FailLinkStat = unreadable;
+        {
+            TFileIoScope scope(io);
+            EXPECT_FALSE(ReplaceFile(FsPath(dir / "lang.ini"), "new"));
+        }
+        std::error_code notALink;
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "lang.ini", notALink), "middle.ini");
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "middle.ini", notALink), "real.ini");
+        EXPECT_EQ(ReadFile(dir / "real.ini"), "old");
+        EXPECT_EQ(Entries(dir.Path()).size(), 3u);
+    }
+}
+
 TEST(ReplaceFile, HonoursTheModesOfTheFileAndItsFolder)
 {
     // Permission cases: run as an ordinary user, since root may write anything.
@@ -396,6 +421,55 @@ TEST(ReplaceFile, EveryFailureLeavesTheFileAsItWasThroughEachCaller)
         }
         EXPECT_TRUE(caller.Replace(path));
         EXPECT_NE(ReadFile(path).find("K=new"), std::string::npos);
+    }
+}
+
+// The new content is swapped in where the file system can swap, renamed over
+// the file where it cannot; a folder that fails to sync takes the swap back,
+// and a file that was not there goes again, but a rename over a file cannot
+// be taken back.
+TEST(ReplaceFile, IsSwappedOrRenamedInAndItsFolderSynced)
+{
+    const struct
+    {
+        const char* What;
+        bool Exists;
+        bool CanSwap;
+        bool FolderSyncs;
+        bool Answer;
+        const char* Left; // nullptr: no file
+    } cases[] = {
+        {"swapped", true, true, true, true, "new"},
+        {"swapped, the folder fails to sync", true, true, false, false, "old"},
+        {"renamed over", true, false, true, true, "new"},
+        {"renamed over, the folder fails to sync", true, false, false, false, "new"},
+        {"new file", false, true, true, true, "new"},
+        {"new file, the folder fails to sync", false, true, false, false, nullptr},
+        {"new file where nothing swaps, the folder fails to sync", false, false, false, false,
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        TempDir dir;
+        const std::string path = dir / "list.dat";
+        if (c.Exists)
+            WriteFile(path, "old");
+        testing_support::TFaultyFileIo io;
+        io.CannotExchange = !c.CanSwap;
+        if (!c.FolderSyncs)
+            io.FailSync = dir.Path() + "/";
+        {
+            TFileIoScope scope(io);
+            EXPECT_EQ(ReplaceFile(FsPath(path), "new"), c.Answer);
+        }
+        if (c.Left == nullptr)
+        {
+            EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(ReadFile(path), c.Left);
+        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"list.dat"});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support
@@ -29,6 +30,8 @@ public:
     std::string FailRemove;       // removal of a file fails with EIO
     std::string FailTruncate;     // cutting a file fails with EIO
     bool FailRename = false;      // renames and exchanges fail with EXDEV
+    bool CannotExchange = false;  // exchanges fail with EINVAL, as where nothing can swap
+    std::string FailLinkStat;     // looking at a name without following it fails with EIO
 
     int Open(int folder, const FsPath& name, TOpenMode mode) override
     {
@@ -53,6 +56,13 @@ public:
     }
 
     int Sync(int fd) override { return Matches(fd, FailSync) ? -EIO : TPosixFileIo::Sync(fd); }
+
+    int StatAt(int folder, const FsPath& name, TFileStat& stat, bool followLinks) override
+    {
+        if (!followLinks && Matches(PathOf(folder, name), FailLinkStat))
+            return -EIO;
+        return TPosixFileIo::StatAt(folder, name, stat, followLinks);
+    }
 
     long long Read(int fd, void* buffer, std::size_t size) override
     {
@@ -118,7 +128,9 @@ public:
 
     int Exchange(int folderA, const FsPath& a, int folderB, const FsPath& b) override
     {
-        return FailRename ? -EXDEV : TPosixFileIo::Exchange(folderA, a, folderB, b);
+        if (FailRename)
+            return -EXDEV;
+        return CannotExchange ? -EINVAL : TPosixFileIo::Exchange(folderA, a, folderB, b);
     }
 
     int Remove(int folder, const FsPath& name) override
@@ -154,35 +166,114 @@ private:
     bool wroteOnce_ = false;
 };
 
-// Calls AtRelease at the moment a lock that was taken goes: when the
-// descriptor it was taken on is closed.
-class TLockReleaseWatch : public TFaultyFileIo
+// Watches the lock of a folder as another program sees it: a descriptor of
+// its own tries to take the lock, before every call that changes a file or
+// name below the folder (each is noted with what the attempt found) and
+// after every close. atRelease runs once, at the close after which the lock,
+// found held before, is found free.
+class TLockWatch : public TFaultyFileIo
 {
 public:
-    explicit TLockReleaseWatch(std::function<void()> atRelease) : atRelease_(std::move(atRelease))
+    struct TChange
+    {
+        std::string Call;
+        std::string Path;
+        bool Held = false;
+    };
+
+    explicit TLockWatch(std::string folder, std::function<void()> atRelease = {})
+        : folder_(std::move(folder)), atRelease_(std::move(atRelease))
     {
     }
 
-    int TryLock(int fd) override
+    // Whether the attempt finds the lock taken now.
+    bool Held()
     {
-        const int rc = TFaultyFileIo::TryLock(fd);
-        if (rc == 0)
-            locked_ = fd;
-        return rc;
+        const int fd = TPosixFileIo::OpenFolder(CurrentFolder, FsPath(folder_));
+        if (fd < 0)
+            return false;
+        const bool held = TPosixFileIo::TryLock(fd) == -EWOULDBLOCK;
+        TPosixFileIo::Close(fd); // and with it the lock, if the attempt took it
+        return held;
+    }
+    const std::vector<TChange>& Changes() const noexcept { return changes_; }
+
+    int Open(int folder, const FsPath& name, TOpenMode mode) override
+    {
+        if (mode != TOpenMode::Read)
+            Note("open", PathOf(folder, name));
+        return TFaultyFileIo::Open(folder, name, mode);
+    }
+    long long Write(int fd, const void* data, std::size_t size) override
+    {
+        Note("write", PathOf(fd));
+        return TFaultyFileIo::Write(fd, data, size);
+    }
+    long long WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset) override
+    {
+        Note("write", PathOf(fd));
+        return TFaultyFileIo::WriteAt(fd, data, size, offset);
+    }
+    int Truncate(int fd, std::uint64_t size) override
+    {
+        Note("truncate", PathOf(fd));
+        return TFaultyFileIo::Truncate(fd, size);
+    }
+    int MakeDirectory(int folder, const FsPath& name) override
+    {
+        Note("make folder", PathOf(folder, name));
+        return TFaultyFileIo::MakeDirectory(folder, name);
+    }
+    int RemoveDirectory(int folder, const FsPath& name) override
+    {
+        Note("remove folder", PathOf(folder, name));
+        return TFaultyFileIo::RemoveDirectory(folder, name);
+    }
+    int Rename(int fromFolder, const FsPath& from, int toFolder, const FsPath& to) override
+    {
+        Note("rename", PathOf(toFolder, to));
+        return TFaultyFileIo::Rename(fromFolder, from, toFolder, to);
+    }
+    int Exchange(int folderA, const FsPath& a, int folderB, const FsPath& b) override
+    {
+        Note("exchange", PathOf(folderB, b));
+        return TFaultyFileIo::Exchange(folderA, a, folderB, b);
+    }
+    int Remove(int folder, const FsPath& name) override
+    {
+        Note("remove", PathOf(folder, name));
+        return TFaultyFileIo::Remove(folder, name);
     }
     int Close(int fd) override
     {
-        if (fd == locked_)
-        {
-            locked_ = -1;
-            atRelease_();
-        }
-        return TFaultyFileIo::Close(fd);
+        const int rc = TFaultyFileIo::Close(fd);
+        const bool held = Held();
+        if (heldBefore_ && !held && atRelease_)
+            std::exchange(atRelease_, nullptr)();
+        heldBefore_ = held;
+        return rc;
     }
 
 private:
+    std::string PathOf(int fd) const
+    {
+        const auto it = paths_.find(fd);
+        return it != paths_.end() ? it->second : std::string("?");
+    }
+    using TFaultyFileIo::PathOf;
+
+    void Note(const char* call, const std::string& path)
+    {
+        if (!path.starts_with(folder_))
+            return;
+        heldBefore_ = Held();
+        changes_.push_back({call, path, heldBefore_});
+    }
+
+    std::string folder_;
     std::function<void()> atRelease_;
-    int locked_ = -1;
+    std::vector<TChange> changes_;
+    bool heldBefore_ = false;
 };
 
 // The ways a replacement of a file (ReplaceFile) can fail, for the file

@@ -15,9 +15,9 @@ bool TStoppingFileIo::Stopped(bool changes, int& rc)
     ++calls_;
     if (calls_ == stopAt_)
     {
-        if (how_ != TStop::Fail)
+        if (how_ == TStop::Kill || how_ == TStop::KillMidWrite)
             ::raise(SIGKILL);
-        failing_ = true;
+        failing_ = how_ == TStop::Fail;
         rc = -EIO;
         return true;
     }

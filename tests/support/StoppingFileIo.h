@@ -16,6 +16,7 @@ enum class TStop
     KillMidWrite, // call k, a write, lands half; then killed
     Fail,         // call k fails, and so does every later call that changes
                   // anything: a roll-back fails too
+    FailOnce,     // call k fails, every other call runs
 };
 
 class TStoppingFileIo : public TPosixFileIo
@@ -27,6 +28,8 @@ public:
     }
 
     int Calls() const noexcept { return calls_; }
+    // Whether call stopAt was reached.
+    bool Reached() const noexcept { return stopAt_ > 0 && calls_ >= stopAt_; }
     // The numbers (from 1) of the calls that were writes.
     const std::vector<int>& Writes() const noexcept { return writes_; }
 

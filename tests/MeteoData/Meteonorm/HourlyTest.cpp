@@ -47,6 +47,8 @@ const THeaderCase HeaderCases[] = {
     {"Overflow", "Site\n1e400 135.77 50 9\n\ncolumns\n", "Site", 0, 0, 0, 0, false},
     {"ThreeNumbers", "Site\n35.01 135.77 50\n", "Site", 35.01, 135.77, 50, 0, false},
     {"NoDataLine", "Site\n1 2 3 4", "Site", 1, 2, 3, 4, true},
+    // As a text stream reads it, a lone CR ends no line, not even at the end.
+    {"NameEndsInALoneCr", "Kyoto\r", "Kyoto\r", 0, 0, 0, 0, false},
     {"Empty", "", "", 0, 0, 0, 0, false},
 };
 

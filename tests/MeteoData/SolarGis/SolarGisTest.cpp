@@ -84,6 +84,7 @@ const THeaderCase HeaderCases[] = {
      ReplaceLine(ReplaceLine(Head, 5, "#Longitude: 17.1077"), 6, "#Latitude: 48.1486"), false,
      "Hill Station", 0.0},
     {"SevenLines", FirstLines(Head, 7), false, "Hill Station", 48.1486},
+    {"NameEndsInALoneCr", FirstLines(Head, 4) + "#Site name: Kyoto\r", false, "Kyoto\r", 0.0},
     {"Empty", "", false, "", 0.0},
 };
 
