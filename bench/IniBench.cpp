@@ -11,7 +11,8 @@
 // leading blanks or of long blanks after its name, sections (copies and case
 // variants) behind a long first section line. Each side parses its file,
 // looks up a key that is missing, which has the section indexed, and the
-// first line's name.
+// first line's name. And look-ups that miss after a key was found, behind a
+// key line of long leading blanks.
 #include "RatioReporter.h"
 #include "platform/CodePage.h"
 #include "platform/IniDocument.h"
@@ -261,6 +262,43 @@ const TCopiesShape CopiesShapes[] = {
      SectionsBehindALongSectionLine, true},
 };
 
+// After a key found by its probe, the key line behind it is tried first at
+// every later look-up of the section: those that miss, as a catalogue's do
+// in a file that holds few of its keys, compare with that line's name. Here
+// that line is one of 16 MiB of leading blanks, against the same file where
+// the line tried first is a plain one.
+void CompareNextKeyLineBehindBlanks(benchmark::State& state)
+{
+    SetSystemCodePage(TCodePage::Utf8);
+    constexpr std::size_t Size = 16 * MiB;
+    const std::string head = "[S]\r\nk0=0\r\nk1=1\r\n";
+    const std::string file = head + std::string(Size - head.size() - 6, ' ') + "zz=2\r\n";
+    std::vector<std::string> missing;
+    for (int i = 0; i < 300; ++i)
+        missing.push_back("Missing" + std::to_string(i));
+    // Found by its probe: the key line behind it is tried first from then on.
+    const auto parseAndLookUp = [&](const char* found, const char* value)
+    {
+        const TIniDocument document(file);
+        bool all = !document.Value("S", "missing") && document.Value("S", found) == value;
+        for (const std::string& key : missing)
+            all = !document.Value("S", key) && all;
+        return all;
+    };
+    if (!parseAndLookUp("k1", "1") || !parseAndLookUp("k0", "0"))
+    {
+        bench_support::Skip(state, "a key did not read back");
+        return;
+    }
+    bench_support::TComparison comparison(
+        "300 look-ups that miss, a key line of 16 MiB of leading blanks tried first",
+        "a plain one tried first", "1.5");
+    bench_support::Compare(
+        state, comparison,
+        bench_support::Timed([&] { benchmark::DoNotOptimize(parseAndLookUp("k1", "1")); }),
+        bench_support::Timed([&] { benchmark::DoNotOptimize(parseAndLookUp("k0", "0")); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,5 +315,6 @@ int main(int argc, char** argv)
                                          { CompareCopiesWithDistinct(state, shape, size); });
         }
     }
+    bench_support::AddComparison("NextKeyLineBehindBlanks", CompareNextKeyLineBehindBlanks);
     return bench_support::Main(argc, argv);
 }
