@@ -1,8 +1,9 @@
 #include "platform/FolderLock.h"
 
+#include "platform/WindowSystem.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
 namespace
 {
@@ -60,8 +61,8 @@ int TFolderLock::Acquire(const FsPath& folder)
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        // The program's windows are painted meanwhile: it may last seconds.
+        WaitBusy(std::min(pause, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
         return true;
     };

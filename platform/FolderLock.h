@@ -22,12 +22,12 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
-    // Opens the folder and waits for its lock, five seconds at most (or the
-    // bound of a TFolderLockWaitScope). A folder whose name another folder
-    // took while this waited is let go for the one the name now gives. 0,
-    // -ETIMEDOUT while another held it all along, or another negative errno
-    // (no such folder, or a file system that can lock neither the folder nor
-    // a file in it).
+    // Opens the folder and waits for its lock (through WaitBusy), five
+    // seconds at most (or the bound of a TFolderLockWaitScope). A folder
+    // whose name another folder took while this waited is let go for the one
+    // the name now gives. 0, -ETIMEDOUT while another held it all along, or
+    // another negative errno (no such folder, or a file system that can lock
+    // neither the folder nor a file in it).
     int Acquire(const FsPath& folder);
     // The locked folder, for names relative to it; -1 before Acquire.
     int Fd() const noexcept { return folder_.Fd(); }

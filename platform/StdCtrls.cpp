@@ -154,9 +154,26 @@ void TCustomLabel::AdjustBounds()
 {
     if (!autoSize_ || WordWrap())
         return;
+    const std::optional<TSize> size = MeasureText();
+    if (!size)
+        return;
+    // Anchored to the right only, it grows to the left as a right-justified
+    // label does.
+    const bool keepsRight = (Anchors() & (akLeft | akRight)) == akRight;
+    const int left = keepsRight ? Left() + Width() - size->cx : Left();
+    SetBounds(left, Top(), size->cx, size->cy);
+}
+
+TSize TCustomLabel::TextSize() const
+{
+    return MeasureText().value_or(TSize{Width(), Height()});
+}
+
+std::optional<TSize> TCustomLabel::MeasureText() const
+{
     TCanvas canvas;
     if (!canvas.HandleAllocated())
-        return;
+        return std::nullopt;
     canvas.Font().Assign(Font());
     const AnsiString& text = Caption();
     TSize size;
@@ -174,11 +191,7 @@ void TCustomLabel::AdjustBounds()
             break;
         start = end + 1;
     }
-    // Anchored to the right only, it grows to the left as a right-justified
-    // label does.
-    const bool keepsRight = (Anchors() & (akLeft | akRight)) == akRight;
-    const int left = keepsRight ? Left() + Width() - size.cx : Left();
-    SetBounds(left, Top(), size.cx, size.cy);
+    return size;
 }
 
 // ------------------------------------------------------------------- edits

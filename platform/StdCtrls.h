@@ -8,6 +8,9 @@
 // plain setters.
 #include "platform/Classes.h"
 #include "platform/Controls.h"
+#include "platform/Graphics.h"
+
+#include <optional>
 
 enum TEditCharCase
 {
@@ -43,12 +46,17 @@ public:
     // blank); a label anchored to the right and not the left keeps its right
     // edge. A wrapping label keeps its bounds.
     void AdjustBounds();
+    // The size AdjustBounds gives it; its own size without a text measurer.
+    TSize TextSize() const;
 
 protected:
     void TextChanged() override { AdjustBounds(); }
     void FontChanged() override;
 
 private:
+    // Without a text measurer, none.
+    std::optional<TSize> MeasureText() const;
+
     bool autoSize_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/WindowSystem.h"
 
+#include <thread>
+
 namespace
 {
 IDialogs* installedDialogs = nullptr;
@@ -28,4 +30,12 @@ IWindowSystem* SetWindowSystem(IWindowSystem* windowSystem) noexcept
 IWindowSystem* InstalledWindowSystem() noexcept
 {
     return installedWindowSystem;
+}
+
+void WaitBusy(std::chrono::milliseconds wait)
+{
+    if (IWindowSystem* windows = InstalledWindowSystem())
+        windows->WaitBusy(wait);
+    else
+        std::this_thread::sleep_for(wait);
 }

@@ -4,6 +4,8 @@
 // through these interfaces.
 #include "platform/Dialogs.h"
 
+#include <chrono>
+
 class TCustomForm;
 enum TCursor : int;
 
@@ -31,8 +33,12 @@ public:
     virtual void RunMessageLoop() = 0;
     virtual void Quit() = 0;
     // The pointer over every window of the program, shown before this
-    // returns.
+    // returns. While it is busy, no input reaches the program's windows: what
+    // arrives is dropped, none of it is kept for later.
     virtual void ShowCursor(TCursor cursor) = 0;
+    // A wait as long as given. Under the busy pointer the windows keep being
+    // painted and laid out meanwhile, and take no input; else a plain sleep.
+    virtual void WaitBusy(std::chrono::milliseconds wait) = 0;
 };
 
 // Each returns the previous one; the caller keeps ownership and uninstalls
@@ -41,3 +47,7 @@ IDialogs* SetDialogs(IDialogs* dialogs) noexcept;
 IDialogs* InstalledDialogs() noexcept;
 IWindowSystem* SetWindowSystem(IWindowSystem* windowSystem) noexcept;
 IWindowSystem* InstalledWindowSystem() noexcept;
+
+// A wait through the installed window system; without one the thread
+// sleeps.
+void WaitBusy(std::chrono::milliseconds wait);

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -32,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace
@@ -56,24 +58,63 @@ Qt::Alignment EditAlignment(const TWinControl& control)
     return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-// What a push button's text needs: Qt's size hint without the least width
-// some styles give every button (Fusion's 80 pixels), which the design's
-// narrower buttons do not need.
-QSize TextButtonSize(const QPushButton& button)
+// What a push button needs for the caption: Qt's size hint without the
+// least width some styles give every button (Fusion's 80 pixels), which the
+// design's narrower buttons do not need.
+QSize TextButtonSize(const QPushButton& button, const QString& caption)
 {
     const QSize hint = button.sizeHint();
     QStyleOptionButton option;
     option.initFrom(&button);
-    option.text = button.text();
+    option.text = caption;
     if (button.autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
-    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, caption);
     // The style's margins, measured around a text wider than any least width.
     const int wide = std::max(text.width(), hint.width()) + 1;
     const QSize around = button.style()->sizeFromContents(QStyle::CT_PushButton, &option,
                                                           QSize(wide, text.height()), &button);
-    return {std::min(hint.width(), text.width() + around.width() - wide), hint.height()};
+    int width = text.width() + around.width() - wide;
+    // The hint is that of the text shown, which may be a shortened caption.
+    if (caption == button.text())
+        width = std::min(hint.width(), width);
+    return {width, hint.height()};
 }
+
+// The room a button gives its text.
+int ButtonTextRoom(const QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    if (button.autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+}
+
+// What a group box needs around its title: Qt's least width, less the
+// title as it shows it.
+int GroupTitleMargins(const QGroupBox& group)
+{
+    const QFontMetrics metrics = group.fontMetrics();
+    return group.minimumSizeHint().width() - metrics.horizontalAdvance(group.title()) -
+           metrics.horizontalAdvance(QLatin1Char(' '));
+}
+
+int GroupTitleNeed(const QGroupBox& group, const QString& title)
+{
+    const QFontMetrics metrics = group.fontMetrics();
+    return GroupTitleMargins(group) + metrics.horizontalAdvance(title) +
+           metrics.horizontalAdvance(QLatin1Char(' '));
+}
+
+// The least room a caption is cut to: its "…".
+int EllipsisWidth(const QWidget& widget)
+{
+    return widget.fontMetrics().horizontalAdvance(QChar(0x2026));
+}
+
+// No caption gives up room.
+constexpr int NoCap = std::numeric_limits<int>::max();
 
 // Wider than any box: a style's parts of a box measured at this width.
 constexpr int ProbeWidth = 1000;
@@ -389,6 +430,9 @@ void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange cha
     case TControlChange::Bounds:
     case TControlChange::Constraints:
         ApplyGeometry(control, widget);
+        // A caption is shortened to the width it got.
+        if (change == TControlChange::Bounds && widget != window_ && HasCaption(control))
+            ApplyCaption(control, widget);
         break;
     case TControlChange::Font:
         // A control that follows its parent's font leaves it to Qt's own
@@ -491,9 +535,9 @@ void TQtFormMirror::ApplyText(TControl& control, QWidget* widget)
     {
         window_->setWindowTitle(text);
     }
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    else if (qobject_cast<QLabel*>(widget) != nullptr)
     {
-        label->setText(text);
+        ApplyCaption(control, widget);
     }
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
     {
@@ -520,14 +564,56 @@ void TQtFormMirror::ApplyText(TControl& control, QWidget* widget)
             combo->setEditText(text);
         }
     }
+    else if (qobject_cast<QPushButton*>(widget) != nullptr ||
+             qobject_cast<QGroupBox*>(widget) != nullptr)
+    {
+        ApplyCaption(control, widget);
+    }
+}
+
+bool TQtFormMirror::Shortened(TControl& control, QWidget* widget) const
+{
+    if (auto* label = dynamic_cast<TCustomLabel*>(&control))
+        return label->AutoSize() && !label->WordWrap() && label->Width() < label->TextSize().cx;
+    const QString whole = ToQString(control.Text());
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->width() < TextButtonSize(*button, whole).width();
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->width() < GroupTitleNeed(*group, whole);
+    return false;
+}
+
+void TQtFormMirror::ApplyCaption(TControl& control, QWidget* widget)
+{
+    const QString whole = ToQString(control.Text());
+    const bool shortened = Shortened(control, widget);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+    {
+        label->setText(shortened ? label->fontMetrics().elidedText(whole, Qt::ElideRight,
+                                                                    label->width())
+                                 : whole);
+    }
     else if (auto* button = qobject_cast<QPushButton*>(widget))
     {
-        button->setText(text);
+        button->setText(shortened ? button->fontMetrics().elidedText(whole, Qt::ElideRight,
+                                                                      ButtonTextRoom(*button),
+                                                                      Qt::TextShowMnemonic)
+                                  : whole);
     }
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
     {
-        group->setTitle(text);
+        if (shortened)
+        {
+            const QFontMetrics metrics = group->fontMetrics();
+            const int room = group->width() - GroupTitleMargins(*group) -
+                             metrics.horizontalAdvance(QLatin1Char(' '));
+            group->setTitle(metrics.elidedText(whole, Qt::ElideRight, std::max(0, room),
+                                               Qt::TextShowMnemonic));
+        }
+        else
+            group->setTitle(whole);
     }
+    ApplyHint(control, widget);
 }
 
 void TQtFormMirror::ApplyGeometry(TControl& control, QWidget* widget)
@@ -652,8 +738,22 @@ void TQtFormMirror::SortCompletion(QComboBox& combo)
 
 void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)
 {
-    if (form_ != nullptr && widget != nullptr)
-        widget->setToolTip(form_->ShowHint() ? ToQString(GetShortHint(control.Hint())) : QString());
+    if (form_ == nullptr || widget == nullptr)
+        return;
+    QString tip = form_->ShowHint() ? ToQString(GetShortHint(control.Hint())) : QString();
+    // A shortened caption shows whole in the tool tip, above the hint.
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        shown = label->text();
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+        shown = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        shown = group->title();
+    else
+        shown = ToQString(control.Text());
+    if (const QString whole = ToQString(control.Text()); shown != whole)
+        tip = tip.isEmpty() ? whole : whole + QLatin1Char('\n') + tip;
+    widget->setToolTip(tip);
 }
 
 // ------------------------------------------------------------------ layout
@@ -669,18 +769,59 @@ void TQtFormMirror::LayOut()
         ~TDone() { Flag = false; }
     } done{layingOut_};
 
+    // The model's frame, or the window system's where it is wider.
+    int frame = form_->Width() - form_->ClientWidth();
+    if (window_ != nullptr)
+        frame = std::max(frame, window_->frameGeometry().width() - window_->width());
+    const int screen = ScreenClientWidth(frame);
     std::map<const TWinControl*, TPlan> plans;
-    const TLayoutRoom room = Plan(*form_, designClientWidth_, plans);
-    const int frame = form_->Width() - form_->ClientWidth();
+    captionCap_ = NoCap;
+    wholeCaptions_.clear();
+    cut_.clear();
+    TLayoutRoom room = Plan(*form_, designClientWidth_, plans);
+    if (room.LeastWidth > screen)
+    {
+        // The longest captions give up room, as little as makes the window
+        // fit on the screen: the widest cap on a caption's width that does.
+        int fits = 0;
+        int fails = room.LeastWidth;
+        while (fails - fits > 1)
+        {
+            captionCap_ = fits + (fails - fits) / 2;
+            plans.clear();
+            if (Plan(*form_, designClientWidth_, plans).LeastWidth <= screen)
+                fits = captionCap_;
+            else
+                fails = captionCap_;
+        }
+        captionCap_ = fits;
+        plans.clear();
+        cut_.clear();
+        room = Plan(*form_, designClientWidth_, plans);
+        // A caption that the least width does not hang on stays whole, in
+        // the order of the controls.
+        for (const TControl* control : std::vector(cut_))
+        {
+            wholeCaptions_.insert(control);
+            std::map<const TWinControl*, TPlan> tried;
+            if (Plan(*form_, designClientWidth_, tried).LeastWidth > room.LeastWidth)
+                wholeCaptions_.erase(control);
+        }
+        plans.clear();
+        room = Plan(*form_, designClientWidth_, plans);
+    }
     // The design's least width holds the stretching controls at their design
     // slack; what they need beyond the design raises it. The window opens
     // wide enough for their design widths; after that its width is the
-    // user's, and only the least width follows the texts.
+    // user's, and only the least width follows the texts. The screen bounds
+    // both: the slack goes before any caption is shortened.
     int least = room.LeastWidth;
     if (designMinWidth_ > 0)
-        least = std::max(least, designMinWidth_ - frame + room.ExtraWidth);
-    const int width =
-        std::max(opened_ ? form_->ClientWidth() : designClientWidth_ + room.ExtraWidth, least);
+        least = std::max(least, std::min(designMinWidth_ - frame + room.ExtraWidth, screen));
+    const int width = std::max(
+        opened_ ? form_->ClientWidth()
+                : std::min(designClientWidth_ + room.ExtraWidth, screen),
+        least);
     opened_ = true;
     if (designMinWidth_ > 0)
     {
@@ -690,6 +831,30 @@ void TQtFormMirror::LayOut()
     }
     form_->SetClientWidth(width);
     Place(*form_, form_->ClientWidth(), plans);
+}
+
+bool TQtFormMirror::HasCaption(const TControl& control) const
+{
+    const QWidget* widget = WidgetOf(&control);
+    return qobject_cast<const QLabel*>(widget) != nullptr ||
+           qobject_cast<const QPushButton*>(widget) != nullptr ||
+           qobject_cast<const QGroupBox*>(widget) != nullptr;
+}
+
+int TQtFormMirror::CaptionCap(const TControl& control, int need)
+{
+    if (wholeCaptions_.count(&control) != 0 || need <= captionCap_)
+        return need;
+    cut_.push_back(&control);
+    return captionCap_;
+}
+
+int TQtFormMirror::ScreenClientWidth(int frame) const
+{
+    const QScreen* screen = window_ != nullptr ? window_->screen() : nullptr;
+    if (screen == nullptr || screen->availableGeometry().width() <= frame)
+        return NoCap;
+    return screen->availableGeometry().width() - frame;
 }
 
 TLayoutRoom TQtFormMirror::Plan(TWinControl& container, int designWidth,
@@ -731,10 +896,15 @@ void TQtFormMirror::Measure(TControl& control, QWidget* widget, const TDesign& d
     int height = design.Height;
     auto* combo = qobject_cast<QComboBox*>(widget);
     auto* container = dynamic_cast<TWinControl*>(&control);
-    if (dynamic_cast<TCustomLabel*>(&control) != nullptr)
+    if (auto* label = dynamic_cast<TCustomLabel*>(&control))
     {
-        // Labels size themselves in the model.
-        item.Grown = item.LeastWidth = control.Width();
+        // Labels size themselves in the model; those that take their
+        // caption's width give up room when captions must.
+        int width = control.Width();
+        if (label->AutoSize() && !label->WordWrap())
+            width = std::max(CaptionCap(control, label->TextSize().cx),
+                             std::min(label->TextSize().cx, EllipsisWidth(*widget)));
+        item.Grown = item.LeastWidth = width;
         item.Height = control.Height();
         return;
     }
@@ -746,8 +916,8 @@ void TQtFormMirror::Measure(TControl& control, QWidget* widget, const TDesign& d
     }
     else if (auto* button = qobject_cast<QPushButton*>(widget))
     {
-        const QSize text = TextButtonSize(*button);
-        need = text.width();
+        const QSize text = TextButtonSize(*button, ToQString(control.Text()));
+        need = CaptionCap(control, text.width());
         height = std::max(height, text.height());
     }
     else if (combo != nullptr)
@@ -763,6 +933,12 @@ void TQtFormMirror::Measure(TControl& control, QWidget* widget, const TDesign& d
         // Room for what it holds, and for a group box's title.
         const TLayoutRoom room = Plan(*container, design.Width, plans);
         need = std::max(room.LeastWidth, widget->minimumSizeHint().width());
+        if (auto* group = qobject_cast<QGroupBox*>(widget))
+        {
+            const int title = GroupTitleNeed(*group, ToQString(control.Text()));
+            const int least = GroupTitleMargins(*group) + EllipsisWidth(*group);
+            need = std::max({room.LeastWidth, CaptionCap(control, title), std::min(title, least)});
+        }
         item.Grown = std::max(design.Width + room.ExtraWidth, need);
         item.LeastWidth = need;
         item.Height = height;
@@ -1064,7 +1240,9 @@ bool TQtFormMirror::TakesDrop(const QMimeData* data) const noexcept
 
 void TQtFormMirror::Dropped(const std::vector<std::string>& fsPaths)
 {
-    if (form_ != nullptr)
+    // Taken just before a gesture that keeps the program busy: it would run
+    // inside that gesture's handler. Dropped as what comes meanwhile is.
+    if (form_ != nullptr && !system_.Busy())
         GuardedCall(form_, [&] { form_->DropFiles(fsPaths); });
 }
 

@@ -18,6 +18,7 @@ class QMouseEvent;
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TQtWindowSystem;
@@ -91,6 +92,10 @@ private:
     void ApplyAll(TControl& control, QWidget* widget);
     void Apply(TControl& control, QWidget* widget, TControlChange change);
     void ApplyText(TControl& control, QWidget* widget);
+    // A caption narrower than its text (the window had to fit the screen)
+    // shows its start and "…"; its tool tip then shows it whole.
+    void ApplyCaption(TControl& control, QWidget* widget);
+    bool Shortened(TControl& control, QWidget* widget) const;
     void ApplyGeometry(TControl& control, QWidget* widget);
     void ApplyItems(TCustomComboBox& box, QWidget* widget);
     // The completer searches a list in its order by halves.
@@ -120,11 +125,18 @@ private:
         std::vector<TLayoutItem> Items;
     };
     void LayOut();
+    // The client width that the window's screen leaves beside the frame.
+    int ScreenClientWidth(int frame) const;
+    // A label, a button or a group box.
+    bool HasCaption(const TControl& control) const;
+    // What a caption that needs need may take; one that is cut is noted.
+    int CaptionCap(const TControl& control, int need);
     // The children's plan (those of inner containers first) and the room
     // the container needs for them.
     TLayoutRoom Plan(TWinControl& container, int designWidth,
                      std::map<const TWinControl*, TPlan>& plans);
-    // The item's Grown, LeastWidth and Height.
+    // The item's Grown, LeastWidth and Height; captions take captionCap_ at
+    // most.
     void Measure(TControl& control, QWidget* widget, const TDesign& design,
                  std::map<const TWinControl*, TPlan>& plans, TLayoutItem& item);
     // A list-only box that shows its longest item whole.
@@ -188,4 +200,9 @@ private:
     bool opened_ = false;
     bool built_ = false;
     bool layingOut_ = false;
+    // The widest a caption may be in the layout being made, but for those
+    // that stay whole.
+    int captionCap_ = 0;
+    std::unordered_set<const TControl*> wholeCaptions_;
+    std::vector<const TControl*> cut_;
 };

@@ -35,11 +35,19 @@ int DesignRight(const TLayoutItem& item, int designWidth)
     return designWidth - item.Left - item.Width;
 }
 
-// p stands before q on a row that both take room in.
+// The edge that a control keeps while it grows: the one it is anchored to.
+int KeptEdge(const TLayoutItem& item)
+{
+    return KeepsLeft(item) ? item.Left : item.Left + item.Width;
+}
+
+// p stands before q on a row that both take room in. The order is that of
+// the edges they keep, so a control that grew past its neighbour's edge
+// (a label anchored right, with a long caption) keeps its place in the row.
 bool Before(const TLayoutItem& p, const TLayoutItem& q)
 {
-    return p.TakesRoom && q.TakesRoom && p.Left < q.Left && p.Top < q.Top + q.Height &&
-           q.Top < p.Top + p.Height;
+    return p.TakesRoom && q.TakesRoom && KeptEdge(p) < KeptEdge(q) &&
+           p.Top < q.Top + q.Height && q.Top < p.Top + p.Height;
 }
 
 // What p keeps from q after it on their row: the design's gap, from Gap

@@ -9,20 +9,28 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
 
 namespace
 {
@@ -46,10 +54,184 @@ public:
     }
 };
 
+// The width of the text in a label: its contents, less its margin and
+// indent, as QLabel lays out left-aligned text.
+int TextWidthIn(const QLabel& label)
+{
+    int width = label.contentsRect().width() - 2 * label.margin();
+    int indent = label.indent();
+    if (indent < 0 && label.frameWidth() > 0)
+        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label.margin();
+    return width - std::max(indent, 0);
+}
+
+// A paragraph wrapped at a width, as a label wraps it: how many lines, and
+// the last one.
+struct TWrapped
+{
+    int Lines = 0;
+    QString Last;
+    qreal LastWidth = 0;
+};
+
+TWrapped WrappedAt(const QString& paragraph, const QFont& font, int width)
+{
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    TWrapped wrapped;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(width);
+        ++wrapped.Lines;
+        wrapped.Last = paragraph.mid(line.textStart(), line.textLength());
+        wrapped.LastWidth = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return wrapped;
+}
+
+// One letter at most: what is left of a line on its own reads as a mistake.
+bool Alone(const QString& line)
+{
+    const auto letters = std::count_if(line.begin(), line.end(),
+                                       [](QChar c) { return c.isLetterOrNumber(); });
+    return letters <= 1;
+}
+
+// What the user does with the pointer, the keys and drops.
+bool IsUserInput(const QEvent& event)
+{
+    switch (event.type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    // Not taken: the source sees the drop refused.
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Input that reaches a box before it is painted was meant for what was on
+// the screen: a Return typed after the click that brought the box must not
+// answer it unseen.
+class TUnseenInput : public QObject
+{
+public:
+    explicit TUnseenInput(QWidget& box) : box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!IsUserInput(*event))
+            return false;
+        if (watched == box_.windowHandle())
+            return true;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->window() == &box_;
+    }
+
+private:
+    QWidget& box_;
+};
+
+// A message box that takes no input before it is painted, and whose text
+// leaves no character alone on its last line.
+class TQtMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box, not yet on the screen
+        if (!painted_)
+            qApp->installEventFilter(&unseen_);
+        FitTheText();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMessageBox::paintEvent(event);
+        if (!painted_)
+            qApp->removeEventFilter(&unseen_);
+        painted_ = true;
+    }
+
+private:
+    // Qt wraps a message at a fixed width; Japanese breaks between any two
+    // characters, so a text a little longer than a line leaves its last
+    // character, with the full stop, alone below it. The box then grows by
+    // what takes that line into the one above.
+    void FitTheText()
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr || !label->wordWrap())
+            return;
+        const QString paragraph = label->text().section(QLatin1Char('\n'), -1);
+        const int width = TextWidthIn(*label);
+        const TWrapped wrapped = WrappedAt(paragraph, label->font(), width);
+        if (wrapped.Lines < 2 || !Alone(wrapped.Last.trimmed()))
+            return;
+        // The least widening that takes a line away: no more than the last
+        // line and a blank.
+        const int most = static_cast<int>(std::ceil(wrapped.LastWidth)) +
+                         label->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 1;
+        int wider = 1;
+        while (WrappedAt(paragraph, label->font(), width + wider).Lines == wrapped.Lines)
+        {
+            if (++wider > most)
+                return;
+        }
+        const int before = this->width();
+        label->setMinimumWidth(label->width() + wider);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+        // Centred where it was placed.
+        move(x() - (this->width() - before) / 2, y());
+    }
+
+    TUnseenInput unseen_{*this};
+    bool painted_ = false;
+};
+
 void ReportInMessageBox(const char* report)
 {
-    QMessageBox box(QMessageBox::Critical, ToQString(Application->Title()),
-                    ToQString(report), QMessageBox::NoButton);
+    TQtMessageBox box(QMessageBox::Critical, ToQString(Application->Title()),
+                      ToQString(report), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     box.addButton(ToQString(LoadResString(&Consts::SMsgDlgOK)), QMessageBox::AcceptRole);
     box.exec();
@@ -95,6 +277,29 @@ void WidenTheSideBar(QFileDialog& dialog)
     bar->setMinimumWidth(std::min(entries, dialog.width() / 3));
 }
 
+// The user's input while the program is busy: dropped before any object
+// sees it. Once a dialog is up, Qt's modality keeps input from the windows it
+// blocks, and the dialog takes its own.
+class TInputGate : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (QApplication::activeModalWidget() != nullptr)
+            return false;
+        if (IsUserInput(*event))
+            return true;
+        if (event->type() != QEvent::Close)
+            return false;
+        // The window system's request reaches the window first; a popup
+        // that Qt closes is none of the user's.
+        if (watched->isWindowType())
+            return true;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Popup;
+    }
+};
+
 QMessageBox::ButtonRole RoleOf(int result)
 {
     switch (result)
@@ -121,6 +326,7 @@ TQtWindowSystem::TQtWindowSystem(std::string programName)
 TQtWindowSystem::~TQtWindowSystem()
 {
     mirrors_.clear();
+    inputGate_.reset();
     if (measurer_)
     {
         SetTextMeasurer(previousMeasurer_);
@@ -184,12 +390,43 @@ void TQtWindowSystem::ShowCursor(TCursor cursor)
         return;
     busy_ = cursor == crHourGlass;
     if (busy_)
+    {
+        inputGate_ = std::make_unique<TInputGate>();
+        qApp->installEventFilter(inputGate_.get());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-    // The program may not return to its event loop for a while: the display
-    // gets the pointer now.
+        // The program may not return to its event loop for a while: the
+        // display gets the pointer now. Processing events flushes the
+        // connection to it; the user's input waits in its queue.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    // All that came while busy, and what the display has not sent yet, goes
+    // to the gate: input that found the program busy is dropped, not
+    // replayed into the message that follows.
     QGuiApplication::sync();
+    QGuiApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(inputGate_.get());
+    inputGate_.reset();
+}
+
+void TQtWindowSystem::WaitBusy(std::chrono::milliseconds wait)
+{
+    if (!application_ || !busy_)
+    {
+        std::this_thread::sleep_for(wait);
+        return;
+    }
+    const QDeadlineTimer deadline(wait, Qt::PreciseTimer);
+    // Ends the wait for events when the time is up.
+    QTimer alarm;
+    alarm.setTimerType(Qt::PreciseTimer);
+    alarm.setSingleShot(true);
+    for (qint64 left = deadline.remainingTime(); left > 0; left = deadline.remainingTime())
+    {
+        alarm.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QWidget* TQtWindowSystem::WidgetOf(const TControl* control) const
@@ -222,8 +459,8 @@ QWidget* TQtWindowSystem::ActiveWindow() const
 int TQtWindowSystem::ShowMessageBox(const TMessageBoxRequest& request)
 {
     Initialize();
-    QMessageBox box(IconOf(request.Type), ToQString(request.Title), ToQString(request.Text),
-                    QMessageBox::NoButton, ActiveWindow());
+    TQtMessageBox box(IconOf(request.Type), ToQString(request.Title), ToQString(request.Text),
+                      QMessageBox::NoButton, ActiveWindow());
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (const TMessageBoxButton& button : request.Buttons)

@@ -7,12 +7,14 @@
 #include "platform/Graphics.h"
 #include "platform/WindowSystem.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 class QApplication;
+class QObject;
 class QWidget;
 class TControl;
 
@@ -38,8 +40,14 @@ public:
     void ShowForm(TCustomForm& form) override;
     void RunMessageLoop() override;
     void Quit() override;
-    // The busy pointer as Qt's override cursor.
+    // The busy pointer as Qt's override cursor. While it shows, a gate takes
+    // the user's input (keys, the mouse, drops, close requests) before any
+    // window sees it; at its end what came meanwhile goes to the gate as
+    // well, so that none of it is replayed.
     void ShowCursor(TCursor cursor) override;
+    // Qt's events but the user's input, until the time is up.
+    void WaitBusy(std::chrono::milliseconds wait) override;
+    bool Busy() const noexcept { return busy_; }
 
     // Title and buttons as the request gives them.
     int ShowMessageBox(const TMessageBoxRequest& request) override;
@@ -66,6 +74,8 @@ private:
     int argc_ = 1;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application_;
+    // Installed on the application while busy.
+    std::unique_ptr<QObject> inputGate_;
     std::unique_ptr<ITextMeasurer> measurer_;
     std::map<TCustomForm*, std::unique_ptr<TQtFormMirror>> mirrors_;
     IWindowSystem* previousWindowSystem_;

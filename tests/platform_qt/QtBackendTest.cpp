@@ -26,7 +26,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -36,9 +38,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -633,6 +638,196 @@ TEST(QtBackend, MessageBoxesTakeTheirTitleAndButtonFromTheRecords)
     ASSERT_EQ(f.Boxes.size(), 1u);
     EXPECT_EQ(f.Boxes[0], (QStringList{ToQString(LoadResString(&Consts::SMsgDlgInformation)),
                                        "done", ToQString(LoadResString(&Consts::SMsgDlgOK))}));
+}
+
+// The lines of ink in a picture of text, top to bottom: for each, its first
+// and last column with ink (clearly darker than the ground, the commonest
+// grey).
+std::vector<std::pair<int, int>> InkLines(const QImage& image)
+{
+    std::map<int, int> greys;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+            ++greys[qGray(image.pixel(x, y))];
+    }
+    const int ground =
+        std::max_element(greys.begin(), greys.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    std::vector<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x)
+        {
+            if (qGray(image.pixel(x, y)) < ground - 80)
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+        {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.emplace_back(first, last);
+        inLine = true;
+        lines.back().first = std::min(lines.back().first, first);
+        lines.back().second = std::max(lines.back().second, last);
+    }
+    return lines;
+}
+
+// Japanese breaks a line between any two characters, so that a text a
+// little longer than the width at which a message box wraps would leave its
+// last character alone on the next line, with the full stop. Texts of every
+// length from one line to three: whenever one wraps, its last line shows
+// more than one character.
+TEST(QtBackend, AWrappedMessageLeavesNoCharacterAloneOnItsLastLine)
+{
+    TQtFixture f;
+    const QChar a(0x3042); // あ
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int advance = metrics.horizontalAdvance(a);
+    const int line = QGuiApplication::primaryScreen()->availableGeometry().width() / 2 / advance;
+    std::vector<QString> texts;
+    for (int length = line - 8; length <= 2 * line + 2; ++length)
+        texts.push_back(QString(length, a) + QChar(0x3002));
+    std::vector<std::vector<std::pair<int, int>>> shown;
+    int wrapped = 0;
+    f.Windows.OnModal = [&](QWidget& dialog)
+    {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&]
+            {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                const QImage picture = box->grab(label->geometry()).toImage();
+                shown.push_back(InkLines(picture));
+                box->buttons().front()->click();
+            },
+            Qt::QueuedConnection);
+    };
+    for (const QString& text : texts)
+    {
+        SCOPED_TRACE(text.size());
+        shown.clear();
+        MessageDlg(*FromQString(text), mtError, {mbOK}, 0);
+        ASSERT_EQ(shown.size(), 1u);
+        const auto& lines = shown.front();
+        ASSERT_FALSE(lines.empty());
+        if (lines.size() == 1)
+            continue;
+        ++wrapped;
+        // "あ。" alone spans little more than one character's advance.
+        EXPECT_GT(lines.back().second - lines.back().first, advance * 9 / 5)
+            << lines.size() << " lines";
+    }
+    EXPECT_GT(wrapped, 0);
+}
+
+// Calls a function at each event an object receives, before the object.
+class TOnEvent : public QObject
+{
+public:
+    TOnEvent(QObject* watched, std::function<void(QEvent&)> then)
+        : watched_(watched), then_(std::move(then))
+    {
+        watched_->installEventFilter(this);
+    }
+    ~TOnEvent() override
+    {
+        if (watched_)
+            watched_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        then_(*event);
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+    std::function<void(QEvent&)> then_;
+};
+
+// A Return typed right after the click that brings a box reaches it before
+// it is painted: it was meant for the window, and the box stays up. So does
+// a click on its button then. Once the box is painted, a Return answers it.
+TEST(QtBackend, AMessageBoxTakesNoInputBeforeItIsPainted)
+{
+    TQtFixture f;
+    std::unique_ptr<TOnEvent> onTheBox;
+    std::unique_ptr<TOnEvent> onItsWindow;
+    QTimer poll;
+    bool painted = false;
+    bool paintedBeforeTheExpose = false;
+    bool unseenInputSent = false;
+    bool answeredUnseen = false;
+    bool returnSent = false;
+    f.Windows.OnModal = [&](QWidget& dialog)
+    {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        onTheBox = std::make_unique<TOnEvent>(
+            box,
+            [&, box](QEvent& event)
+            {
+                if (event.type() == QEvent::Paint)
+                    painted = true;
+                if (event.type() != QEvent::Show || onItsWindow)
+                    return;
+                QWindow* window = box->windowHandle();
+                onItsWindow = std::make_unique<TOnEvent>(
+                    window,
+                    [&, box, window](QEvent& exposed)
+                    {
+                        if (exposed.type() != QEvent::Expose || unseenInputSent)
+                            return;
+                        // Exposed, and painted only after this.
+                        paintedBeforeTheExpose = painted;
+                        unseenInputSent = true;
+                        QTest::keyClick(window, Qt::Key_Return);
+                        QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+                        answeredUnseen = box->clickedButton() != nullptr || !box->isVisible();
+                    });
+            });
+        QObject::connect(&poll, &QTimer::timeout, box,
+                         [&, box]
+                         {
+                             if (!painted || returnSent)
+                                 return;
+                             returnSent = true;
+                             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+                         });
+        poll.start(5);
+    };
+    // Should the Return not answer the box, the test ends, failing.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout,
+                     []
+                     {
+                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                             box->reject();
+                     });
+    limit.start(WaitLimitMs);
+    const int result = MessageDlg("Done.", mtInformation, {mbOK, mbCancel}, 0);
+    poll.stop();
+    onItsWindow.reset();
+    onTheBox.reset();
+    EXPECT_TRUE(unseenInputSent);
+    EXPECT_FALSE(paintedBeforeTheExpose);
+    EXPECT_FALSE(answeredUnseen);
+    EXPECT_TRUE(returnSent);
+    EXPECT_EQ(result, mrOk);
 }
 
 TEST(QtBackend, DroppedFilesReachTheFormAnywhereOnIt)

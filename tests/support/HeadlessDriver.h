@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support
@@ -63,6 +64,7 @@ public:
     void RunMessageLoop() override { ++LoopRuns; }
     void Quit() override { ++Quits; }
     void ShowCursor(TCursor cursor) override { Cursors.push_back(cursor); }
+    void WaitBusy(std::chrono::milliseconds wait) override { std::this_thread::sleep_for(wait); }
 
     int Initialized = 0;
     int LoopRuns = 0;

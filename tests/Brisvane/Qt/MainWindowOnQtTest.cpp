@@ -1,7 +1,8 @@
 // Brisvane's main window on the real Qt backend, offscreen: the start state
 // and the room every text gets, a press that reads the header before Import
-// clicks, the country refill, a dropped file imported, the keyboard, numbers
-// under Japanese, the file dialog, and the README's pictures of the window.
+// clicks, the country refill, a dropped file imported, input and a resize
+// while an import runs, the keyboard, numbers under Japanese, the file
+// dialog, and the README's pictures of the window.
 #include "Brisvane/MainForm.h"
 
 #include "Brisvane/WindowScenario.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/QtWindowSystem.h"
 #include "platform_qt/AnsweredBoxes.h"
 #include "support/FaultyFileIo.h"
+#include "support/HeldFolderLock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +22,26 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -44,6 +51,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -67,6 +75,61 @@ std::string Shown(const QRect& rect)
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
            std::to_string(rect.width()) + "x" + std::to_string(rect.height());
 }
+
+// Region names far longer than the design's.
+constexpr const char* LongGermanRegions = R"([Region]
+None=Keiner Weltregion zugeordnet
+NorthAmerica=Nordamerika und Karibik
+SouthAmerica=Südamerika und Mittelamerika
+Europe=Europa und Mittelmeerraum
+Africa=Afrika südlich der Sahara
+Asia=Asien und der Nahe Osten
+Oceania=Ozeanien und Australien
+)";
+
+// Captions far longer than the design's.
+constexpr const char* LongGermanCaptions = R"([TFormMain]
+LabelImportFormat=Importformat der Wetterdatei
+LabelImportFile=Meteorologische Datendatei (Export)
+ButtonBrowse=Durchsuchen…
+GroupBoxLocation=Standort der Messstation laut Dateikopf
+LabelRegion=Kontinent oder Weltregion
+LabelCountry=Staat
+LabelSite=Name des Messortes
+LabelLatitude=Geographische Breite
+LabelLongitude=Geographische Länge
+LabelAltitude=Höhe über dem Meeresspiegel
+LabelDegree1=Grad nördlich
+LabelDegree2=Grad östlich
+LabelMeter=Meter
+ButtonImportExecute=In die Datenbank übernehmen
+[Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündlich
+)";
+
+// Longer still: more than a screen of 640 pixels can give them.
+constexpr const char* LongerGermanCaptions = R"([TFormMain]
+LabelImportFormat=Format der zu importierenden Wetterdatei
+LabelImportFile=Meteorologische Datendatei (Export des Wetterdienstes)
+ButtonBrowse=Datei auswählen…
+GroupBoxLocation=Standort der Messstation laut Kopfzeile der Wetterdatei
+LabelRegion=Kontinent oder Weltregion des Standortes
+LabelCountry=Staat beziehungsweise Land
+LabelSite=Name des Messortes oder der Station
+LabelLatitude=Geographische Breite (Norden positiv)
+LabelLongitude=Geographische Länge (Osten positiv)
+LabelAltitude=Höhe über dem mittleren Meeresspiegel
+LabelDegree1=Grad nördlicher Breite
+LabelDegree2=Grad östlicher Länge
+LabelMeter=Meter über Normalnull
+ButtonImportExecute=In die Benutzerdatenbank übernehmen
+[Interval]
+Interval=Zeitliche Auflösung
+Monthly=monatliche Mittelwerte
+Hourly=stündliche Messwerte
+)";
 
 class MainWindowOnQt : public ::testing::Test
 {
@@ -310,34 +373,8 @@ TEST_F(MainWindowOnQt, StartsWithItsTextsInPlaceAndEveryCaptionFitsItsControl)
 // by what that takes.
 TEST_F(MainWindowOnQt, LongCaptionsOfALanguageFileFitWithoutOverlapInsideTheWindow)
 {
-    scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
-LabelImportFormat=Importformat der Wetterdatei
-LabelImportFile=Meteorologische Datendatei (Export)
-ButtonBrowse=Durchsuchen…
-GroupBoxLocation=Standort der Messstation laut Dateikopf
-LabelRegion=Kontinent oder Weltregion
-LabelCountry=Staat
-LabelSite=Name des Messortes
-LabelLatitude=Geographische Breite
-LabelLongitude=Geographische Länge
-LabelAltitude=Höhe über dem Meeresspiegel
-LabelDegree1=Grad nördlich
-LabelDegree2=Grad östlich
-LabelMeter=Meter
-ButtonImportExecute=In die Datenbank übernehmen
-[Interval]
-Interval=Intervall
-Monthly=monatlich
-Hourly=stündlich
-[Region]
-None=Keiner Weltregion zugeordnet
-NorthAmerica=Nordamerika und Karibik
-SouthAmerica=Südamerika und Mittelamerika
-Europe=Europa und Mittelmeerraum
-Africa=Afrika südlich der Sahara
-Asia=Asien und der Nahe Osten
-Oceania=Ozeanien und Australien
-)");
+    scenario.WriteProgramFile("Lang/default.ini",
+                              std::string(LongGermanCaptions) + LongGermanRegions);
     Open();
     EXPECT_EQ(Widget<QPushButton>(form->ButtonBrowse)->text(), QString::fromUtf8("Durchsuchen…"));
     EXPECT_EQ(Widget<QLabel>(form->LabelFormatInterval)->text(), "Intervall:monatlich");
@@ -378,6 +415,95 @@ Oceania=Ozeanien und Australien
 
     NarrowToTheLeast();
     ExpectEverythingFits();
+}
+
+// Long German captions on a screen of 1280 pixels at twice the scale,
+// 640 for the program, less than they need: the window opens no wider than
+// the screen and its least width fits on it. A caption without its room
+// there shows its start and "…", and its whole text as its tool tip; every
+// control lies inside the window and on the screen, at the opening width and
+// at the least width.
+TEST_F(MainWindowOnQt, OnANarrowScreenTheWindowFitsAndShortensTheCaptionsWithoutRoom)
+{
+    scenario.WriteProgramFile(
+        "screen.json",
+        R"({"screens": [{"name": "narrow", "x": 0, "y": 0, "width": 1280, "height": 800}]})");
+    testing_support::ScopedEnv platform("QT_QPA_PLATFORM",
+                                        "offscreen:configfile=" + scenario.ProgramFile("screen.json"));
+    testing_support::ScopedEnv scale("QT_SCALE_FACTOR", "2");
+    scenario.WriteProgramFile("Lang/default.ini",
+                              std::string(LongerGermanCaptions) + LongGermanRegions);
+    Open();
+    const QRect screen = Window()->screen()->availableGeometry();
+    ASSERT_EQ(screen.width(), 640);
+    const int frame = Window()->frameGeometry().width() - Window()->width();
+    for (const bool least : {false, true})
+    {
+        SCOPED_TRACE(least ? "at the least width" : "at the opening width");
+        if (least)
+            NarrowToTheLeast();
+        EXPECT_LE(Window()->frameGeometry().width(), screen.width());
+        EXPECT_LE(Window()->minimumWidth() + frame, screen.width());
+        ExpectEverythingFits();
+        int shortened = 0;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+        {
+            auto* control = dynamic_cast<TControl*>(form->Components(i));
+            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+            if (widget == nullptr || !widget->isVisible())
+                continue;
+            SCOPED_TRACE(control->Name());
+            EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                shown = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                shown = group->title();
+            else
+                continue;
+            const QString whole = ToQString(control->Text());
+            if (shown == whole)
+                continue;
+            ++shortened;
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().toStdString();
+        }
+        EXPECT_GT(shortened, 0);
+    }
+}
+
+// An interval caption of 60 characters, far wider than the room the design
+// leaves it before the format box: the label anchored on the right grows to
+// the left and pushes the format box, the window opens wide enough for the
+// box's design width, and the least width keeps the label whole; nothing
+// overlaps at either width.
+TEST_F(MainWindowOnQt, ALongIntervalCaptionPushesTheFormatBoxAndRaisesTheLeastWidth)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([TFormMain]
+LabelImportFormat=Importformat
+[Interval]
+Interval=Zeitliche Auflösung der Wetterdaten
+Monthly=Monatsmittel aller Werte
+)");
+    Open();
+    auto* interval = Widget<QLabel>(form->LabelFormatInterval);
+    ASSERT_EQ(interval->text().size(), 60);
+    QWidget* format = windows->WidgetOf(form->ComboBoxImportFormat);
+    for (const bool least : {false, true})
+    {
+        SCOPED_TRACE(least ? "at the least width" : "at the opening width");
+        if (least)
+            NarrowToTheLeast();
+        else
+            EXPECT_GE(format->width(), 240);
+        ExpectEverythingFits();
+        EXPECT_GE(interval->x() - format->geometry().right() - 1, 6);
+        EXPECT_EQ(interval->geometry().right() + 1, Window()->width() - 17);
+        EXPECT_GE(format->x(), windows->WidgetOf(form->LabelImportFormat)->geometry().right() + 1);
+    }
 }
 
 // The interval names differ in length: a change of format keeps the width
@@ -566,6 +692,253 @@ TEST_F(MainWindowOnQt, TheBusyPointerShowsWhileTheClickWaitsForAnotherProgram)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].at(1), QString::fromUtf8("インポートに成功しました。"));
     EXPECT_EQ(ReadFile(meteo + "/CountryList.dat"), "JAPAN,0\r\n");
+}
+
+// What the user does while an import runs, queued as the window system
+// queues it: a second click or a Return on Import (also as part of a double
+// click, both queued before the first is handled), a drop, a close request;
+// while the import saves, while it waits for another program's lock until
+// the lock comes free, and while it waits in vain. None of it reaches the
+// window, then or later: one import, one message box, the window as the
+// import left it.
+TEST_F(MainWindowOnQt, InputThatComesWhileAnImportRunsStartsNothing)
+{
+    enum class TInput
+    {
+        Click,
+        Return,
+        Drop,
+        DropTaken, // the window took it, and reads the files from a queued call
+        Close,
+    };
+    enum class TLock
+    {
+        Free,
+        HeldAWhile, // until the input was handed out
+        HeldThroughout,
+    };
+    struct TCase
+    {
+        const char* Title;
+        TInput Input;
+        bool WithTheClick; // queued behind the first click, before it is handled
+        TLock Lock;
+    };
+    const TCase cases[] = {
+        {"a double click", TInput::Click, true, TLock::Free},
+        {"a click while it saves", TInput::Click, false, TLock::Free},
+        {"a click while it waits", TInput::Click, false, TLock::HeldAWhile},
+        {"a click while it waits in vain", TInput::Click, false, TLock::HeldThroughout},
+        {"a click and Return at once", TInput::Return, true, TLock::Free},
+        {"Return while it saves", TInput::Return, false, TLock::Free},
+        {"Return while it waits", TInput::Return, false, TLock::HeldAWhile},
+        {"Return while it waits in vain", TInput::Return, false, TLock::HeldThroughout},
+        {"a drop while it waits", TInput::Drop, false, TLock::HeldAWhile},
+        {"a drop taken before the click", TInput::DropTaken, true, TLock::Free},
+        {"a close request while it waits", TInput::Close, false, TLock::HeldAWhile},
+    };
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    const std::string other = Monthly("other.dat", "Other", "10");
+    Open();
+    Drop(path);
+    TypeInto(form->ComboBoxCountry, "japan");
+    const std::string meteo = scenario.Folders.Meteo();
+    testing_support::MakeDirs(meteo);
+    QWindow* window = Window()->windowHandle();
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+    bool handedOut = false;
+    const auto queue = [&](TInput input)
+    {
+        handedOut = false;
+        const QPointF import =
+            windows->WidgetOf(form->ButtonImportExecute)->geometry().center();
+        const QPointF field = windows->WidgetOf(form->EditImportFile)->geometry().center();
+        switch (input)
+        {
+        case TInput::Click:
+            QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, import,
+                                                                window->mapToGlobal(import),
+                                                                Qt::LeftButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+            QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, import,
+                                                                window->mapToGlobal(import),
+                                                                Qt::LeftButton, Qt::NoButton,
+                                                                Qt::NoModifier));
+            break;
+        case TInput::Return:
+            QCoreApplication::postEvent(window,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            break;
+        case TInput::Drop:
+            QCoreApplication::postEvent(window, new QDragEnterEvent(field.toPoint(), Qt::CopyAction,
+                                                                    &dropped, Qt::LeftButton,
+                                                                    Qt::NoModifier));
+            QCoreApplication::postEvent(window, new QDropEvent(field, Qt::CopyAction, &dropped,
+                                                               Qt::LeftButton, Qt::NoModifier));
+            break;
+        case TInput::DropTaken:
+        {
+            QDragEnterEvent enter(field.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(Window(), &enter);
+            QDropEvent drop(field, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Window(), &drop);
+            break;
+        }
+        case TInput::Close:
+            QCoreApplication::postEvent(window, new QCloseEvent);
+            break;
+        }
+        // Posted events go in order: once this ran, the input went its way.
+        QMetaObject::invokeMethod(
+            qApp, [&] { handedOut = true; }, Qt::QueuedConnection);
+    };
+
+    class TAtTheLock : public testing_support::TFaultyFileIo
+    {
+    public:
+        int TryLock(int fd) override
+        {
+            if (AtTheLock)
+                std::exchange(AtTheLock, nullptr)();
+            if (Holds && Holds())
+                return -EWOULDBLOCK;
+            return TFaultyFileIo::TryLock(fd);
+        }
+        std::function<void()> AtTheLock;
+        std::function<bool()> Holds;
+    };
+
+    class TAtTheRelease : public QObject
+    {
+    public:
+        TAtTheRelease(QWidget* button, std::function<void()> then)
+            : button_(button), then_(std::move(then))
+        {
+            button_->installEventFilter(this);
+        }
+        ~TAtTheRelease() override { button_->removeEventFilter(this); }
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            if (Armed && event->type() == QEvent::MouseButtonRelease)
+            {
+                Armed = false;
+                then_();
+            }
+            return false;
+        }
+        bool Armed = true;
+
+    private:
+        QWidget* button_;
+        std::function<void()> then_;
+    };
+
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Title);
+        boxes.clear();
+        const std::vector<long> before = scenario.MonthlyLineCounts(meteo);
+        TAtTheLock io;
+        if (!c.WithTheClick)
+            io.AtTheLock = [&] { queue(c.Input); };
+        if (c.Lock == TLock::HeldAWhile)
+            io.Holds = [&] { return !handedOut; };
+        std::optional<testing_support::THeldFolderLock> held;
+        if (c.Lock == TLock::HeldThroughout)
+            held.emplace(meteo);
+        {
+            TFolderLockWaitScope wait(c.Lock == TLock::HeldThroughout
+                                          ? std::chrono::milliseconds(300)
+                                          : std::chrono::milliseconds(WaitLimitMs));
+            TFileIoScope scope(io);
+            // Behind the click: queued as its release reaches the button.
+            TAtTheRelease behind(windows->WidgetOf(form->ButtonImportExecute),
+                                 [&] { queue(c.Input); });
+            if (!c.WithTheClick)
+                behind.Armed = false;
+            ClickOn(form->ButtonImportExecute);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return handedOut && !boxes.empty(); }, WaitLimitMs));
+        }
+        // Whatever is still queued has its chance.
+        QCoreApplication::processEvents();
+        const bool saved = c.Lock != TLock::HeldThroughout;
+        EXPECT_EQ(boxes.size(), 1u);
+        if (!boxes.empty())
+        {
+            EXPECT_EQ(boxes[0].at(1).toStdString(),
+                      saved ? "インポートに成功しました。"
+                            : Translation::Current().GetIni()->Message.Failure);
+        }
+        std::vector<long> expected = before;
+        for (long& lines : expected)
+            lines += saved ? 1 : 0;
+        EXPECT_EQ(scenario.MonthlyLineCounts(meteo), expected);
+        EXPECT_EQ(form->EditImportFile->Text(), path);
+        EXPECT_EQ(form->EditSite->Text(), "Kyoto");
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(Window()->isVisible());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        BackToTheWindow();
+    }
+}
+
+// The user widens the window while the import waits for another program:
+// before the lock comes free, the model has the new width, the controls
+// anchored on the right have moved, and the window shows it painted.
+TEST_F(MainWindowOnQt, AResizeWhileTheImportWaitsIsLaidOutAndPainted)
+{
+    const std::string path = Monthly("kyoto.dat", "Kyoto", "35.01");
+    Open();
+    Drop(path);
+    TypeInto(form->ComboBoxCountry, "japan");
+    const QPoint import = windows->WidgetOf(form->ButtonImportExecute)->pos();
+    const int wide = Window()->width() + 200;
+
+    class TWhileHeld : public testing_support::TFaultyFileIo
+    {
+    public:
+        explicit TWhileHeld(std::function<bool()> shown) : shown_(std::move(shown)) {}
+        int TryLock(int fd) override
+        {
+            if (!shown_())
+                return -EWOULDBLOCK;
+            return TFaultyFileIo::TryLock(fd);
+        }
+
+    private:
+        std::function<bool()> shown_;
+    };
+    bool resized = false;
+    QImage painted;
+    TWhileHeld io(
+        [&]
+        {
+            // As the window manager resizes it: through the window system.
+            if (!std::exchange(resized, true))
+                Window()->windowHandle()->resize(wide, Window()->height());
+            if (form->ClientWidth() != wide)
+                return false;
+            // What the window shows on the screen, against the widgets as
+            // they stand now.
+            painted = Window()->screen()->grabWindow(Window()->winId()).toImage();
+            return painted.convertToFormat(QImage::Format_RGB32) ==
+                   Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        });
+    {
+        TFolderLockWaitScope patient{std::chrono::milliseconds(WaitLimitMs)};
+        TFileIoScope scope(io);
+        ClickOn(form->ButtonImportExecute);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at(1).toStdString(), "インポートに成功しました。");
+    EXPECT_EQ(painted.width(), wide);
+    EXPECT_EQ(windows->WidgetOf(form->ButtonImportExecute)->pos(), import + QPoint(200, 0));
+    ExpectEverythingFits();
 }
 
 TEST_F(MainWindowOnQt, TabAndBacktabShowTheFocusOnEveryStop)
