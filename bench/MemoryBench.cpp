@@ -308,6 +308,31 @@ TResult BrisvaneStart(const std::string& folder)
     return Start<Ondrel_BrisvaneIni>(folder, true);
 }
 
+// Key lines of distinct names of four bytes, as many as fit: no letters, so
+// that no two names fold alike.
+std::string FourByteKeyLine(std::size_t i)
+{
+    static const std::string bytes = []
+    {
+        std::string all = "0123456789!#$%&()*+,-./:<>?@^_`{|}~";
+        for (int c = 0x80; c <= 0xFF; ++c)
+            all += static_cast<char>(c);
+        return all;
+    }();
+    std::string line = "....=\n";
+    for (std::size_t at = 0; at < 4; ++at, i /= bytes.size())
+        line[at] = bytes[i % bytes.size()];
+    return i == 0 ? line : std::string();
+}
+
+// A language file of head, half its size of blanks, first, then unit
+// repeated.
+TWrite CopiesBehindALongLine(std::string head, std::string first, std::string unit)
+{
+    return [=](const std::string& folder, std::size_t size)
+    { WriteRepeated(LanguageFile(folder), head + std::string(size / 2, ' ') + first, unit, size); };
+}
+
 // Reads the input file into a text, then hands the text to the list.
 TRun ListFromText(bool comma, bool strict)
 {
@@ -402,6 +427,17 @@ std::vector<TCase> Cases()
          },
          BrisvaneStart},
         {"Brisvane start: language file of = lines", Language("[TFormMain]\n", "=\n"),
+         BrisvaneStart},
+        {"Brisvane start: language file of four-byte keys",
+         [](const std::string& folder, std::size_t size)
+         { WriteLines(LanguageFile(folder), "[Region]\r\n", FourByteKeyLine, size); },
+         BrisvaneStart},
+        {"Brisvane start: one key copied behind leading blanks",
+         CopiesBehindALongLine("[Region]\r\n", "aaaaaaaa=1\r\n", "aaaaaaaa=2\r\n"), BrisvaneStart},
+        {"Brisvane start: one key copied behind blanks after it",
+         CopiesBehindALongLine("[Region]\r\naaaaaaaa", "=1\r\n", "aaaaaaaa=2\r\n"), BrisvaneStart},
+        {"Brisvane start: one section copied behind a long line",
+         CopiesBehindALongLine("[aaaaaaaa]", "\r\n", "[aaaaaaaa]\r\n[AAAAAAAA]\r\n"),
          BrisvaneStart},
         {"Brisvane start: valid language file",
          [](const std::string& folder, std::size_t size)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -33,6 +34,68 @@ std::optional<std::string_view> UnquotedValue(const TIniDocument* document, cons
 
 constexpr std::size_t MaxOffset = 0xFFFFFFF0u;
 
+// The name of a section line of text (its content, a view into text): where it
+// starts, or for an empty name where its "[" stands, so that a name lies
+// within its line even at the end of the text.
+TNameTable::TName SectionNameOfLine(std::string_view text, std::string_view line,
+                                    TCodePage codePage)
+{
+    const std::string_view trimmed = TrimBlanks(line);
+    const std::string_view name = SectionHeaderName(trimmed, codePage);
+    const char* const at = name.empty() ? trimmed.data() : name.data();
+    return TNameTable::TName{static_cast<TNameTable::TOffset>(at - text.data()),
+                             static_cast<TNameTable::TOffset>(name.size())};
+}
+
+TNameTable::TName NameIn(std::string_view text, std::string_view name)
+{
+    return TNameTable::TName{static_cast<TNameTable::TOffset>(name.data() - text.data()),
+                             static_cast<TNameTable::TOffset>(name.size())};
+}
+
+// Hands the key name of each key line of file from pos up to end to take,
+// while take answers true; the position it stopped at (a line start).
+template <class TTake>
+std::size_t ForEachKey(std::string_view file, std::size_t pos, std::size_t end, TTake take)
+{
+    while (pos < end)
+    {
+        const TLineCut line = CutLineAt(file, pos);
+        const std::optional<std::string_view> key = KeyOfLine(file.substr(pos, line.Length));
+        if (key && !take(NameIn(file, *key)))
+            break;
+        pos += line.Length + line.EndLength;
+    }
+    return pos;
+}
+
+// The key lines of a section counted, the names of the first ones kept on the
+// way, so that a short section is read once.
+struct TKeyLines
+{
+    static constexpr std::size_t Kept = 256;
+    TNameTable::TName First[Kept]; // left uninitialised: only the kept ones are read
+    std::size_t Count = 0;
+    bool AllKept = false;
+};
+
+TKeyLines CountKeyLines(std::string_view file, std::size_t start, std::size_t end)
+{
+    TKeyLines lines;
+    const std::size_t stop = ForEachKey(file, start, end, [&](TNameTable::TName key) {
+        if (lines.Count == TKeyLines::Kept)
+            return false;
+        lines.First[lines.Count++] = key;
+        return true;
+    });
+    lines.AllKept = stop >= end;
+    ForEachKey(file, stop, end, [&](TNameTable::TName) {
+        ++lines.Count;
+        return true;
+    });
+    return lines;
+}
+
 } // namespace
 
 TIniDocument::TIniDocument(std::string content) : text_(std::move(content))
@@ -43,30 +106,30 @@ TIniDocument::TIniDocument(std::string content) : text_(std::move(content))
     codePage_ = SystemCodePage();
     if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bodyStart_ = 3;
-    const std::string_view text(text_);
+    const std::string_view file = FileText();
 
     if (bodyStart_ < original_)
     {
-        const TLineCut first = CutLineAt(text, bodyStart_);
+        const TLineCut first = CutLineAt(file, bodyStart_);
         if (first.EndLength > 0)
             lineEnd_ = text_.substr(bodyStart_ + first.Length, first.EndLength);
     }
 
     // Only the sections are found here; a section's keys are indexed when it
     // is first looked up, so a load that asks for a few sections of a large
-    // file pays for those alone.
-    for (std::size_t start = NextSectionLine(bodyStart_); start < original_;
-         start = NextSectionLine(start + CutLineAt(text, start).Length))
+    // file pays for those alone. The table is made for every section line,
+    // so that it never grows while they go in.
+    sections_ = TNameTable(CountSectionLines());
+    for (std::size_t start = NextSectionLine(bodyStart_); start < original_;)
     {
-        const std::string_view name =
-            SectionHeaderName(TrimBlanks(ContentAt(static_cast<TOffset>(start))), codePage_);
-        const std::uint64_t hash = HashOfName(name, codePage_);
-        const std::size_t slot = sections_.Probe(hash, [&](TOffset other) {
-            return SameFolded(name, SectionHeaderName(TrimBlanks(ContentAt(other)), codePage_),
-                              codePage_);
-        });
+        const TLineCut line = CutLineAt(file, start);
+        const TName name = SectionNameOfLine(file, file.substr(start, line.Length), codePage_);
+        const TFoldedName folded(NameText(name), codePage_);
+        const std::uint64_t hash = HashOfFolded(folded.View());
+        const std::size_t slot = SectionSlot(folded.View(), hash);
         if (!sections_.Holds(slot))
-            AddSection(slot, static_cast<TOffset>(start), hash);
+            AddSection(slot, name, hash);
+        start = NextSectionLine(start + line.Length);
     }
 }
 
@@ -128,6 +191,11 @@ void TIniDocument::BecomeEmpty() noexcept
 
 TIniDocument::~TIniDocument() = default;
 
+std::string_view TIniDocument::FileText() const noexcept
+{
+    return std::string_view(text_).substr(0, original_);
+}
+
 // The bytes that the line at belongs to: the file's, or those of Set's lines.
 std::string_view TIniDocument::RegionOf(TOffset at) const noexcept
 {
@@ -142,33 +210,49 @@ std::string_view TIniDocument::ContentAt(TOffset at) const noexcept
     return text.substr(at, CutLineAt(text, at).Length);
 }
 
+std::string_view TIniDocument::NameText(TName name) const noexcept
+{
+    return std::string_view(text_).substr(name.Start, name.Length);
+}
+
+// The code page of the names of the line that at lies in.
 TCodePage TIniDocument::CodePageOf(TOffset at) const
 {
-    return at < original_ ? codePage_ : appended_.at(at).CodePage;
+    if (at < original_)
+        return codePage_;
+    const auto line = std::upper_bound(appended_.begin(), appended_.end(), at,
+                                       [](TOffset offset, const std::pair<TOffset, TCodePage>& l)
+                                       { return offset < l.first; });
+    RUNTIME_ASSERT(line != appended_.begin());
+    return std::prev(line)->second;
 }
 
-std::uint64_t TIniDocument::SectionHash(TOffset header) const
+std::uint64_t TIniDocument::HashOf(TName name) const
 {
-    const TCodePage codePage = CodePageOf(header);
-    return HashOfName(SectionHeaderName(TrimBlanks(ContentAt(header)), codePage), codePage);
+    return HashOfName(NameText(name), CodePageOf(name.Start));
 }
 
-std::uint64_t TIniDocument::KeyHash(TOffset keyLine) const
+std::size_t TIniDocument::CountSectionLines() const noexcept
 {
-    return HashOfName(*KeyOfLine(ContentAt(keyLine)), CodePageOf(keyLine));
+    const std::string_view file = FileText();
+    std::size_t count = 0;
+    for (std::size_t start = NextSectionLine(bodyStart_); start < original_;
+         start = NextSectionLine(start + CutLineAt(file, start).Length))
+        ++count;
+    return count;
 }
 
-void TIniDocument::AddSection(std::size_t slot, TOffset header, std::uint64_t hash)
+void TIniDocument::AddSection(std::size_t slot, TName name, std::uint64_t hash)
 {
-    sections_.Add(slot, header, hash, [this](TOffset at) { return SectionHash(at); });
+    sections_.Add(slot, name, hash, [this](TName other) { return HashOf(other); });
 }
 
 // The slot of the first section line of the name, or a free slot.
-std::size_t TIniDocument::SectionSlot(std::string_view folded) const
+std::size_t TIniDocument::SectionSlot(std::string_view folded, std::uint64_t hash) const
 {
-    return sections_.Probe(HashOfFolded(folded), [&](TOffset at) {
-        const TCodePage codePage = CodePageOf(at);
-        return FoldsTo(SectionHeaderName(TrimBlanks(ContentAt(at)), codePage), codePage, folded);
+    return sections_.Probe(hash, [&](TName other) {
+        return other.Length == folded.size() &&
+               FoldsTo(NameText(other), CodePageOf(other.Start), folded);
     });
 }
 
@@ -195,58 +279,24 @@ std::size_t TIniDocument::NextSectionLine(std::size_t pos) const noexcept
     return original_;
 }
 
-// The keys of a section, first in scan: the section's lines lie behind its
-// section line up to the next section line.
-TIniDocument::TSectionKeys& TIniDocument::KeysOf(TOffset header) const
+// The keys of a section of the file, first in scan: the section's lines lie
+// behind its section line up to the next section line.
+TIniDocument::TSectionKeys& TIniDocument::KeysOf(TOffset section) const
 {
-    const auto found = keys_.find(header);
+    const auto found = keys_.find(section);
     if (found != keys_.end())
         return found->second;
     if (keys_.empty())
         keys_.reserve(std::min<std::size_t>(sections_.Size(), 256));
     // A section that Set added has had its table from the start.
-    RUNTIME_ASSERT(header < original_);
-    const TLineCut headerLine = CutLineAt(std::string_view(text_).substr(0, original_), header);
+    RUNTIME_ASSERT(section < original_);
+    // The name lies within its section line: the rest of that line.
+    const TLineCut rest = CutLineAt(FileText(), section);
     TSectionKeys keys;
-    keys.Start = header + headerLine.Length + headerLine.EndLength;
+    keys.Start = section + rest.Length + rest.EndLength;
     keys.Scanned = keys.Start;
     keys.End = NextSectionLine(keys.Start);
-    return keys_.emplace(header, std::move(keys)).first->second;
-}
-
-// Puts a print of a key the scan reads into the set of those it read: false
-// when one like it may have come before, or when the set would grow past its
-// bound or probe long, since prints are not keyed.
-bool TIniDocument::TSectionKeys::TakePrint(std::uint64_t print)
-{
-    constexpr std::size_t MaxPrints = 4096;
-    constexpr std::size_t MaxProbe = 32;
-    if ((PrintCount + 1) * 2 > Prints.size())
-    {
-        if (Prints.size() >= 2 * MaxPrints)
-            return false;
-        std::vector<std::uint64_t> grown(Prints.empty() ? 64 : 2 * Prints.size(), 0);
-        for (const std::uint64_t taken : Prints)
-        {
-            if (taken == 0)
-                continue;
-            std::size_t slot = (taken >> 17) & (grown.size() - 1);
-            while (grown[slot] != 0)
-                slot = (slot + 1) & (grown.size() - 1);
-            grown[slot] = taken;
-        }
-        Prints.swap(grown);
-    }
-    std::size_t slot = (print >> 17) & (Prints.size() - 1);
-    for (std::size_t probe = 0; Prints[slot] != 0; ++probe)
-    {
-        if (Prints[slot] == print || probe == MaxProbe)
-            return false;
-        slot = (slot + 1) & (Prints.size() - 1);
-    }
-    Prints[slot] = print;
-    ++PrintCount;
-    return true;
+    return keys_.emplace(section, std::move(keys)).first->second;
 }
 
 // The value of the next key line of the scan when it is the bare name asked
@@ -254,7 +304,7 @@ bool TIniDocument::TSectionKeys::TakePrint(std::uint64_t print)
 // cannot tell.
 std::optional<std::string_view> TIniDocument::Scan(TSectionKeys& keys, std::string_view name) const
 {
-    const std::string_view text = std::string_view(text_).substr(0, original_);
+    const std::string_view text = FileText();
     std::size_t pos = keys.Scanned;
     std::size_t equals = 0;
     std::optional<std::string_view> key;
@@ -267,102 +317,96 @@ std::optional<std::string_view> TIniDocument::Scan(TSectionKeys& keys, std::stri
             break;
     }
     keys.Scanned = pos;
-    if (!key || !SameKey(*key, codePage_, name, last_.CodePage) || !keys.TakePrint(KeyPrint(*key)))
+    if (!key || !SameKey(*key, codePage_, name, last_.CodePage) ||
+        !keys.Prints.Take(KeyPrint(*key)))
         return std::nullopt;
     keys.Scanned = pos + line.Length + line.EndLength;
     return TrimBlanks(UpToNul(text.substr(pos + equals + 1, line.Length - equals - 1)));
 }
 
-// Indexes the section's keys, once: its key lines are gathered in one pass,
-// or a long section's counted first, so that the table never grows while
-// they go in.
+// Indexes the section's keys, once: the first key line of each name goes into
+// a table made for all of them, so that it never grows while they go in.
 TIniDocument::TSectionKeys& TIniDocument::Indexed(TSectionKeys& keys) const
 {
     if (keys.Indexed)
         return keys;
-    const std::string_view text = std::string_view(text_).substr(0, original_);
-    // Hands each key line and its key to take, from pos on, while take
-    // answers true; the position it stopped at.
-    const auto forEachKeyLine = [&](std::size_t pos, auto take) {
-        while (pos < keys.End)
-        {
-            const TLineCut line = CutLineAt(text, pos);
-            const std::optional<std::string_view> key = KeyOfLine(text.substr(pos, line.Length));
-            if (key && !take(static_cast<TOffset>(pos), *key))
-                break;
-            pos += line.Length + line.EndLength;
-        }
-        return pos;
-    };
-    struct TKeyLine
-    {
-        TOffset Line;
-        TOffset Key;
-        TOffset Length;
-    };
-    constexpr std::size_t Gathered = 256;
-    TKeyLine gathered[Gathered]; // left uninitialised: only the gathered ones are read
-    std::size_t count = 0;
-    const std::size_t stop = forEachKeyLine(keys.Start, [&](TOffset at, std::string_view key) {
-        if (count == Gathered)
-            return false;
-        gathered[count++] = TKeyLine{at, static_cast<TOffset>(key.data() - text.data()),
-                                     static_cast<TOffset>(key.size())};
-        return true;
-    });
-    const bool all = stop >= keys.End;
-    if (!all)
-        forEachKeyLine(stop, [&](TOffset, std::string_view) { return ++count != 0; });
-
+    const std::string_view file = FileText();
+    const TKeyLines lines = CountKeyLines(file, keys.Start, keys.End);
+    keys.Table = TNameTable(lines.Count);
     // The key lines in file order serve look-ups that follow them; a long
     // section is looked up by probes alone rather than held twice.
-    constexpr std::size_t MaxInOrder = 4096;
-    keys.Table = TNameTable(count);
-    const bool inOrder = count <= MaxInOrder;
+    const bool inOrder = lines.Count <= MaxInOrder;
     if (inOrder)
-        keys.Lines.reserve(count);
-    const auto add = [&](TOffset at, std::string_view key) {
-        const TFoldedName folded(key, codePage_);
-        const std::uint64_t hash = HashOfFolded(folded.View());
-        const std::size_t slot = keys.Table.Probe(hash, [&](TOffset other) {
-            return MatchKey(text, other, codePage_, folded.View(), codePage_) !=
-                   std::string_view::npos;
-        });
-        if (keys.Table.Holds(slot))
-            return true;
-        keys.Table.Add(slot, at, hash, [this](TOffset line) { return KeyHash(line); });
-        if (inOrder)
-            keys.Lines.push_back(at);
-        return true;
-    };
-    if (all)
+        keys.Lines.reserve(lines.Count);
+    if (lines.AllKept)
     {
-        for (std::size_t i = 0; i < count; ++i)
-            add(gathered[i].Line, text.substr(gathered[i].Key, gathered[i].Length));
+        for (std::size_t i = 0; i < lines.Count; ++i)
+            AddKey(keys, lines.First[i], inOrder);
     }
     else
     {
-        forEachKeyLine(keys.Start, add);
+        ForEachKey(file, keys.Start, keys.End, [&](TName key) {
+            AddKey(keys, key, inOrder);
+            return true;
+        });
     }
     keys.Indexed = true;
-    std::vector<std::uint64_t>().swap(keys.Prints);
+    keys.Prints = IniNames::TPrintSet();
     return keys;
 }
 
-// The slot of the key's line among a section's keys, or a free slot; equals
-// is left at the "=" of that line.
-std::size_t TIniDocument::KeySlot(const TNameTable& keys, std::string_view folded,
-                                  std::size_t& equals) const
+// Adds a key of the file to the section's table unless a key of its name is
+// in already; to its lines in file order too when inOrder.
+void TIniDocument::AddKey(TSectionKeys& keys, TName key, bool inOrder) const
 {
-    return keys.Probe(HashOfFolded(folded), [&](TOffset at) {
-        equals = MatchKey(RegionOf(at), at, CodePageOf(at), folded, SystemCodePage());
-        return equals != std::string_view::npos;
+    const std::string_view name = NameText(key);
+    const TFoldedName folded(name, codePage_);
+    const std::uint64_t hash = HashOfFolded(folded.View());
+    const std::size_t slot = keys.Table.Probe(hash, [&](TName other) {
+        return other.Length == key.Length && SameKey(NameText(other), codePage_, name, codePage_);
+    });
+    if (keys.Table.Holds(slot))
+        return;
+    keys.Table.Add(slot, key, hash, [this](TName other) { return HashOf(other); });
+    if (inOrder)
+        keys.Lines.push_back(key);
+}
+
+// The slot of the key among a section's keys, or a free slot: folded is the
+// name folded under codePage.
+std::size_t TIniDocument::KeySlot(const TNameTable& keys, std::string_view folded,
+                                  std::uint64_t hash, TCodePage codePage) const
+{
+    return keys.Probe(hash, [&](TName key) {
+        return key.Length == folded.size() &&
+               SameKey(NameText(key), CodePageOf(key.Start), folded, codePage);
     });
 }
 
-TIniDocument::TOffset TIniDocument::AppendLine(std::string_view text)
+// The value of the key line whose name key is: the line's first "=" is the
+// first behind the name.
+std::string_view TIniDocument::ValueOf(TName key) const
+{
+    const std::string_view region = RegionOf(key.Start);
+    return ValueBehind(region, region.find('=', key.Start + key.Length));
+}
+
+// The start of the key line whose name key is: the name is the line's first
+// byte other than a blank or tab, and Set writes its lines without blanks.
+TIniDocument::TOffset TIniDocument::KeyLineOf(TName key) const noexcept
+{
+    if (key.Start >= original_)
+        return key.Start;
+    std::size_t at = key.Start;
+    while (at > bodyStart_ && IsSpaceOrTab(text_[at - 1]))
+        --at;
+    return static_cast<TOffset>(at);
+}
+
+TIniDocument::TOffset TIniDocument::AppendLine(std::string_view text, TCodePage codePage)
 {
     const auto begin = static_cast<TOffset>(text_.size());
+    appended_.emplace_back(begin, codePage);
     text_.append(text);
     text_.append(lineEnd_);
     return begin;
@@ -378,11 +422,11 @@ TIniDocument::TOffset TIniDocument::Latest(TOffset line) const
 
 // Where lines added to the file's section go: behind its last line that is
 // not blank (the section line at the least).
-TIniDocument::TOffset TIniDocument::SectionAnchor(TOffset header) const
+TIniDocument::TOffset TIniDocument::SectionAnchor(TOffset section) const
 {
-    const std::string_view text = std::string_view(text_).substr(0, original_);
-    TLineCut line = CutLineAt(text, header);
-    std::size_t anchor = header + line.Length + line.EndLength;
+    const std::string_view text = FileText();
+    TLineCut line = CutLineAt(text, section);
+    std::size_t anchor = section + line.Length + line.EndLength;
     for (std::size_t pos = anchor; pos < original_;)
     {
         line = CutLineAt(text, pos);
@@ -442,10 +486,11 @@ bool TIniDocument::FindSection(std::string_view name) const
     // found last is taken again without a probe.
     if (last_.Keys != nullptr && last_.CodePage == codePage && name == last_.Name)
         return true;
-    const std::size_t slot = SectionSlot(TFoldedName(name, codePage).View());
+    const TFoldedName folded(name, codePage);
+    const std::size_t slot = SectionSlot(folded.View(), HashOfFolded(folded.View()));
     if (!sections_.Holds(slot))
         return false;
-    last_.Keys = &KeysOf(sections_.LineAt(slot));
+    last_.Keys = &KeysOf(sections_.NameAt(slot).Start);
     last_.Name.assign(name);
     last_.AskedKnown = false;
     last_.CodePage = codePage;
@@ -465,37 +510,37 @@ std::optional<std::string_view> TIniDocument::FindKey(std::string_view name) con
             return value;
     }
     Indexed(keys);
-    const std::string_view file = std::string_view(text_).substr(0, original_);
     // The key line after the one found last: the first of its name, so no
     // probe is needed when it is the one asked for.
     if (!changed_ && last_.Next < keys.Lines.size())
     {
-        const std::size_t equals =
-            MatchKey(file, keys.Lines[last_.Next], codePage_, name, last_.CodePage);
-        if (equals != std::string_view::npos)
+        const TName next = keys.Lines[last_.Next];
+        if (SameKey(NameText(next), codePage_, name, last_.CodePage))
         {
             ++last_.Next;
-            return ValueBehind(file, equals);
+            return ValueOf(next);
         }
     }
-    std::size_t equals = 0;
-    const std::size_t keySlot = KeySlot(keys.Table, TFoldedName(name, last_.CodePage).View(), equals);
-    if (!keys.Table.Holds(keySlot))
-    {
+    const TFoldedName folded(name, last_.CodePage);
+    const std::size_t slot =
+        KeySlot(keys.Table, folded.View(), HashOfFolded(folded.View()), last_.CodePage);
+    if (!keys.Table.Holds(slot))
         return std::nullopt;
-    }
-    const TOffset line = keys.Table.LineAt(keySlot);
+    const TName key = keys.Table.NameAt(slot);
     if (!changed_)
     {
         last_.Next = static_cast<std::size_t>(
-            std::lower_bound(keys.Lines.begin(), keys.Lines.end(), line) - keys.Lines.begin() + 1);
+            std::lower_bound(keys.Lines.begin(), keys.Lines.end(), key.Start,
+                             [](TName line, TOffset start) { return line.Start < start; }) -
+            keys.Lines.begin() + 1);
     }
-    return ValueBehind(RegionOf(line), equals);
+    return ValueOf(key);
 }
 
 bool TIniDocument::HasSection(std::string_view section) const
 {
-    return sections_.Holds(SectionSlot(TFoldedName(BareName(section), SystemCodePage()).View()));
+    const TFoldedName folded(BareName(section), SystemCodePage());
+    return sections_.Holds(SectionSlot(folded.View(), HashOfFolded(folded.View())));
 }
 
 bool TIniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
@@ -516,48 +561,49 @@ bool TIniDocument::Set(std::string_view section, std::string_view key, std::stri
         return false;
     }
     const TCodePage codePage = SystemCodePage();
+    const TFoldedName foldedSection(sectionName, codePage);
+    const std::uint64_t sectionHash = HashOfFolded(foldedSection.View());
     const TFoldedName foldedKey(keyName, codePage);
-    const auto keyHashOf = [this](TOffset line) { return KeyHash(line); };
+    const std::uint64_t keyHash = HashOfFolded(foldedKey.View());
+    const auto hashOf = [this](TName name) { return HashOf(name); };
     changed_ = true;
 
-    const std::size_t sectionSlot = SectionSlot(TFoldedName(sectionName, codePage).View());
+    const std::size_t sectionSlot = SectionSlot(foldedSection.View(), sectionHash);
     if (!sections_.Holds(sectionSlot))
     {
         if (newSections_.empty())
             EndOpenLastLine();
-        const TOffset added = AppendLine(header);
-        appended_.emplace(added, TAppended{added, codePage});
-        AddSection(sectionSlot, added, SectionHash(added));
-        const TOffset line = AppendLine(lineText);
-        appended_.emplace(line, TAppended{added, codePage});
-        TSectionKeys& section = keys_.emplace(added, TSectionKeys()).first->second;
-        section.Indexed = true;
-        section.Table = TNameTable(1);
-        TNameTable& keys = section.Table;
-        std::size_t equals = 0;
-        keys.Add(KeySlot(keys, foldedKey.View(), equals), line, KeyHash(line), keyHashOf);
-        newSections_.push_back(TNewSection{added, {line}});
+        const TOffset added = AppendLine(header, codePage);
+        const std::string_view text(text_);
+        const TName name = SectionNameOfLine(text, text.substr(added, header.size()), codePage);
+        AddSection(sectionSlot, name, sectionHash);
+        const TOffset line = AppendLine(lineText, codePage);
+        TSectionKeys& keys = keys_.emplace(name.Start, TSectionKeys()).first->second;
+        keys.Indexed = true;
+        keys.Table = TNameTable(1);
+        keys.Table.Add(KeySlot(keys.Table, foldedKey.View(), keyHash, codePage),
+                       TName{line, static_cast<TOffset>(keyName.size())}, keyHash, hashOf);
+        newSections_.push_back(TNewSection{added, name.Start, {line}});
         return true;
     }
 
-    const TOffset target = sections_.LineAt(sectionSlot);
+    const TOffset target = sections_.NameAt(sectionSlot).Start;
     // Indexed from the file's lines before a line of Set's joins them.
     TNameTable& keys = Indexed(KeysOf(target)).Table;
-    std::size_t equals = 0;
-    const std::size_t keySlot = KeySlot(keys, foldedKey.View(), equals);
-    const TOffset line = AppendLine(lineText);
-    appended_.emplace(line, TAppended{target, codePage});
+    const std::size_t keySlot = KeySlot(keys, foldedKey.View(), keyHash, codePage);
+    const TOffset line = AppendLine(lineText, codePage);
+    const TName name{line, static_cast<TOffset>(keyName.size())};
     if (keys.Holds(keySlot))
     {
-        replaced_.emplace(Latest(keys.LineAt(keySlot)), line);
-        keys.Replace(keySlot, line);
+        replaced_.emplace(Latest(KeyLineOf(keys.NameAt(keySlot))), line);
+        keys.Replace(keySlot, name);
         return true;
     }
     if (target >= original_)
     {
         for (TNewSection& added : newSections_)
         {
-            if (added.Header == target)
+            if (added.Section == target)
                 added.Lines.push_back(line);
         }
     }
@@ -568,7 +614,7 @@ bool TIniDocument::Set(std::string_view section, std::string_view key, std::stri
             EndOpenLastLine();
         inserted_[anchor].push_back(line);
     }
-    keys.Add(keySlot, line, KeyHash(line), keyHashOf);
+    keys.Add(keySlot, name, keyHash, hashOf);
     return true;
 }
 

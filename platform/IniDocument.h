@@ -20,6 +20,7 @@
 // very start is no part of the first line, under either code page (in CP932
 // its bytes could not begin a section line anyway).
 #include "platform/CodePage.h"
+#include "platform/IniNames.h"
 #include "platform/NameTable.h"
 #include "platform/Profile.h"
 
@@ -31,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TIniDocument
@@ -74,38 +76,41 @@ public:
 private:
     // Offsets into text_; the document refuses to grow past them.
     using TOffset = TNameTable::TOffset;
+    // A section or key name where it stands in text_, measured once, when
+    // its line is first read.
+    using TName = TNameTable::TName;
 
-    // A line that Set appended to text_: the section it belongs to (its own
-    // offset for a section line) and the code page of its names.
-    struct TAppended
-    {
-        TOffset Section;
-        TCodePage CodePage;
-    };
     struct TNewSection
     {
-        TOffset Header;
+        TOffset Header;  // its section line
+        TOffset Section; // its name, which stands for it in keys_
         std::vector<TOffset> Lines;
     };
 
     bool FindSection(std::string_view name) const;
     std::optional<std::string_view> FindKey(std::string_view name) const;
+    std::string_view FileText() const noexcept;
     std::string_view RegionOf(TOffset at) const noexcept;
     std::string_view ContentAt(TOffset at) const noexcept;
+    std::string_view NameText(TName name) const noexcept;
     TCodePage CodePageOf(TOffset at) const;
-    std::uint64_t SectionHash(TOffset header) const;
-    std::uint64_t KeyHash(TOffset keyLine) const;
-    void AddSection(std::size_t slot, TOffset header, std::uint64_t hash);
+    std::uint64_t HashOf(TName name) const;
+    std::size_t CountSectionLines() const noexcept;
+    void AddSection(std::size_t slot, TName name, std::uint64_t hash);
     std::size_t NextSectionLine(std::size_t pos) const noexcept;
-    std::size_t SectionSlot(std::string_view folded) const;
+    std::size_t SectionSlot(std::string_view folded, std::uint64_t hash) const;
     struct TSectionKeys;
-    TSectionKeys& KeysOf(TOffset header) const;
+    TSectionKeys& KeysOf(TOffset section) const;
     std::optional<std::string_view> Scan(TSectionKeys& keys, std::string_view name) const;
     TSectionKeys& Indexed(TSectionKeys& keys) const;
-    std::size_t KeySlot(const TNameTable& keys, std::string_view folded, std::size_t& equals) const;
-    TOffset AppendLine(std::string_view text);
+    void AddKey(TSectionKeys& keys, TName key, bool inOrder) const;
+    std::size_t KeySlot(const TNameTable& keys, std::string_view folded, std::uint64_t hash,
+                        TCodePage codePage) const;
+    std::string_view ValueOf(TName key) const;
+    TOffset KeyLineOf(TName key) const noexcept;
+    TOffset AppendLine(std::string_view text, TCodePage codePage);
     TOffset Latest(TOffset line) const;
-    TOffset SectionAnchor(TOffset header) const;
+    TOffset SectionAnchor(TOffset section) const;
     void EndOpenLastLine() noexcept;
     void AppendLatest(std::string& out, TOffset line) const;
     // What a document moved from is left as: an empty one.
@@ -118,27 +123,25 @@ private:
     TCodePage codePage_ = TCodePage::Utf8;
     std::string lineEnd_ = "\r\n"; // for new lines: the file's first line end
 
-    // The first section line of each name. Names are folded on demand from
-    // text_.
+    // The name of the first section line of each name. A section is known by
+    // where its name starts.
     TNameTable sections_;
-    // The keys of each section looked up or set in, by its section line.
+    // The keys of each section looked up or set in, by its name's start.
     // Look-ups that come in the file's order are answered by reading the
     // section's lines as far as they ask (the scan); the first that cannot be
-    // has the first key line of each name indexed, in a table and in file
-    // order.
+    // has the first key line of each name indexed, in a table and, for a
+    // section of up to MaxInOrder key lines, in file order.
     struct TSectionKeys
     {
-        bool TakePrint(std::uint64_t print);
-
         std::size_t Start = 0;   // the section's first line
         std::size_t End = 0;     // behind its last
         std::size_t Scanned = 0; // the next line that the scan reads
-        std::vector<std::uint64_t> Prints; // of the keys the scan read, a set
-        std::size_t PrintCount = 0;
+        IniNames::TPrintSet Prints; // of the keys the scan read
         bool Indexed = false;
         TNameTable Table;
-        std::vector<TOffset> Lines; // in file order; left behind once Set changes a line
+        std::vector<TName> Lines; // in file order; left behind once Set changes a line
     };
+    static constexpr std::size_t MaxInOrder = 4096;
     mutable std::unordered_map<TOffset, TSectionKeys> keys_;
     // The section found last, by the bare name asked for and the code page it
     // was asked under: the first section of a name stays the first whatever
@@ -168,7 +171,9 @@ private:
     mutable TLastSection last_;
 
     // What Set changed.
-    std::unordered_map<TOffset, TAppended> appended_;
+    // The lines that Set appended to text_, by their start, with the code
+    // page of their names.
+    std::vector<std::pair<TOffset, TCodePage>> appended_;
     std::map<TOffset, TOffset> replaced_;              // a line -> the line set in its place
     std::map<TOffset, std::vector<TOffset>> inserted_; // a line start of the file -> lines before it
     std::vector<TNewSection> newSections_;             // after the end of the file

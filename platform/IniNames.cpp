@@ -334,32 +334,6 @@ bool SameKey(std::string_view key, TCodePage keyCodePage, std::string_view name,
     return FoldAlike(key, name, keyCodePage);
 }
 
-std::size_t MatchKey(std::string_view text, std::size_t pos, TCodePage textCodePage,
-                     std::string_view name, TCodePage nameCodePage)
-{
-    constexpr std::size_t none = std::string_view::npos;
-    while (pos < text.size() && IsSpaceOrTab(text[pos]))
-        ++pos;
-    if (textCodePage != nameCodePage)
-    {
-        const std::optional<std::string_view> key =
-            KeyOfLine(text.substr(pos, CutLineAt(text, pos).Length));
-        return key && SameKey(*key, textCodePage, name, nameCodePage) ? text.find('=', pos) : none;
-    }
-    // The key ends where the name does, at blanks, a "=" or a NUL.
-    if (text.size() - pos < name.size() ||
-        !FoldAlike(text.substr(pos, name.size()), name, textCodePage))
-        return none;
-    pos += name.size();
-    while (pos < text.size() && IsSpaceOrTab(text[pos]))
-        ++pos;
-    if (pos == text.size())
-        return none;
-    if (text[pos] == '=')
-        return pos;
-    return text[pos] == '\0' ? text.find('=', pos) : none;
-}
-
 std::uint64_t KeyPrint(std::string_view key)
 {
     std::uint64_t print = (key.size() + 1) * 0x9E3779B97F4A7C15u;
@@ -376,6 +350,42 @@ std::uint64_t KeyPrint(std::string_view key)
     }
     print = (print ^ FoldWord(tail)) * 0x165667B19E3779F9u;
     return (print ^ (print >> 29)) | 1;
+}
+
+bool TPrintSet::Take(std::uint64_t print)
+{
+    // At most half full: prints that do not collide by design then end their
+    // probe within a few slots, and a probe of MaxProbe is all but out of
+    // their reach.
+    if ((count_ + 1) * 2 > slots_.size())
+    {
+        if (slots_.size() >= 2 * MaxPrints)
+            return false;
+        std::vector<std::uint64_t> grown(slots_.empty() ? 64 : 2 * slots_.size(), 0);
+        for (const std::uint64_t taken : slots_)
+        {
+            if (taken == 0)
+                continue;
+            std::size_t slot = HomeSlot(taken, grown.size());
+            while (grown[slot] != 0)
+                slot = (slot + 1) & (grown.size() - 1);
+            grown[slot] = taken;
+        }
+        slots_.swap(grown);
+    }
+    std::size_t slot = HomeSlot(print, slots_.size());
+    for (std::size_t looked = 0; slots_[slot] != 0; ++looked)
+    {
+        if (looked == MaxProbe)
+            return false;
+        ++probes_;
+        if (slots_[slot] == print)
+            return false;
+        slot = (slot + 1) & (slots_.size() - 1);
+    }
+    slots_[slot] = print;
+    ++count_;
+    return true;
 }
 
 } // namespace IniNames

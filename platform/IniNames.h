@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace IniNames
 {
@@ -86,17 +87,41 @@ bool SameFolded(std::string_view a, std::string_view b, TCodePage codePage);
 bool SameKey(std::string_view key, TCodePage keyCodePage, std::string_view name,
              TCodePage nameCodePage);
 
-// Whether the key of the key line at pos of text is the bare name: the
-// position of the line's first "=" when it is, else npos. Walks no further
-// than that "=".
-std::size_t MatchKey(std::string_view text, std::size_t pos, TCodePage textCodePage,
-                     std::string_view name, TCodePage nameCodePage);
-
 // A print of a key of the text, never 0, the same for keys that match: the
 // scan of a section takes a key as the first of its name while no key before
 // it had its print. Letters fold here even as second bytes of CP932
 // characters, which keys that match still share; distinct keys may share a
 // print too, which only ends the scan.
 std::uint64_t KeyPrint(std::string_view key);
+
+// The prints of the keys that the scan of a section has read: open
+// addressing over at most MaxPrints of them. Prints are not keyed, so a file
+// can hold keys whose prints share their slots; the set refuses a print
+// rather than look at more than MaxProbe others, which only ends the scan.
+class TPrintSet
+{
+public:
+    static constexpr std::size_t MaxPrints = 4096;
+    static constexpr std::size_t MaxProbe = 32;
+
+    // Puts a print in: false when it is in already, when the set is full or
+    // when its probe would run past MaxProbe prints.
+    bool Take(std::uint64_t print);
+
+    // The slot that a print starts its probe at in a set of size slots (a
+    // power of two).
+    static std::size_t HomeSlot(std::uint64_t print, std::size_t size) noexcept
+    {
+        return static_cast<std::size_t>(print >> 17) & (size - 1);
+    }
+
+    // How many prints every Take so far has looked at, for tests.
+    std::size_t Probes() const noexcept { return probes_; }
+
+private:
+    std::vector<std::uint64_t> slots_; // 0: free
+    std::size_t count_ = 0;
+    std::size_t probes_ = 0;
+};
 
 } // namespace IniNames

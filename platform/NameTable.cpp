@@ -1,5 +1,6 @@
 #include "platform/NameTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -119,34 +120,66 @@ TNameTable::TNameTable(std::size_t entries)
     Allocate(entries + entries / 4 + 16);
 }
 
+// Into a block of its own first: a table whose allocation fails keeps the
+// block it had.
 void TNameTable::Allocate(std::size_t capacity)
 {
     // calloc: pages that no slot lands in are never touched.
-    block_.reset(std::calloc(capacity == 0 ? 1 : capacity, sizeof(TOffset) + 1));
-    if (!block_)
+    std::unique_ptr<void, TFree> block(
+        std::calloc(capacity == 0 ? 1 : capacity, sizeof(TOffset) + sizeof(TMarks)));
+    if (!block)
         throw std::bad_alloc();
-    slots_ = static_cast<TOffset*>(block_.get());
-    tags_ = reinterpret_cast<std::uint8_t*>(slots_ + capacity);
+    block_.swap(block);
+    starts_ = static_cast<TOffset*>(block_.get());
+    marks_ = reinterpret_cast<TMarks*>(starts_ + capacity);
     capacity_ = capacity;
     entries_ = 0;
 }
 
-TNameTable::TNameTable(const TNameTable& other)
+TNameTable::TNameTable(const TNameTable& other) : long_(other.long_)
 {
-    *this = other;
+    if (other.capacity_ == 0)
+        return;
+    Allocate(other.capacity_);
+    std::memcpy(block_.get(), other.block_.get(), capacity_ * (sizeof(TOffset) + sizeof(TMarks)));
+    entries_ = other.entries_;
 }
 
 TNameTable& TNameTable::operator=(const TNameTable& other)
 {
-    if (this == &other)
-        return *this;
-    if (other.capacity_ == 0)
+    if (this != &other)
     {
-        *this = TNameTable();
-        return *this;
+        TNameTable copy(other);
+        *this = std::move(copy);
     }
-    Allocate(other.capacity_);
-    std::memcpy(block_.get(), other.block_.get(), capacity_ * (sizeof(TOffset) + 1));
-    entries_ = other.entries_;
     return *this;
+}
+
+void TNameTable::Replace(std::size_t slot, TName name)
+{
+    KeepLength(name);
+    starts_[slot] = name.Start + 1;
+    marks_[slot].Length =
+        name.Length < LongName ? static_cast<std::uint8_t>(name.Length) : LongName;
+}
+
+namespace
+{
+
+bool StartsBefore(const TNameTable::TName& a, const TNameTable::TName& b) noexcept
+{
+    return a.Start < b.Start;
+}
+
+} // namespace
+
+void TNameTable::KeepLength(TName name)
+{
+    if (name.Length >= LongName)
+        long_.insert(std::upper_bound(long_.begin(), long_.end(), name, StartsBefore), name);
+}
+
+TNameTable::TOffset TNameTable::LongLength(TOffset start) const noexcept
+{
+    return std::lower_bound(long_.begin(), long_.end(), TName{start, 0}, StartsBefore)->Length;
 }
