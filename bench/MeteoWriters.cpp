@@ -8,7 +8,7 @@
 // see that no journal is left, look through the Meteo folder for leftovers,
 // write and sync the journal and then the folder, make their changes, then
 // remove the journal and sync the folder. The journal holds the appended
-// bytes in hexadecimal, the data file's SHA-256 (the floor's own) and the
+// bytes in hexadecimal, the data file's SHA-256 (libcrypto's) and the
 // sizes of the database files that the save leaves alone.
 //
 // Hourly save, the state before each call: the folder "Hourly" exists and
@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <openssl/sha.h>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -214,87 +215,16 @@ bool CommaTextQuote(unsigned char c)
     return (c >= 1 && c <= 32) || c == ',' || c == '"';
 }
 
-// SHA-256 written out plainly for the floor, its constants computed as the
-// standard defines them: the first 32 bits of the fractions of the roots of
-// the first primes.
-template <std::size_t Count>
-std::array<std::uint32_t, Count> PrimeRootFractions(long double (*root)(long double))
-{
-    std::array<std::uint32_t, Count> words{};
-    std::size_t found = 0;
-    for (int n = 2; found < Count; ++n)
-    {
-        bool prime = true;
-        for (int d = 2; d * d <= n; ++d)
-            prime = prime && n % d != 0;
-        if (!prime)
-            continue;
-        const long double value = root(static_cast<long double>(n));
-        words[found++] = static_cast<std::uint32_t>((value - std::floor(value)) * 4294967296.0L);
-    }
-    return words;
-}
-
+// The data file's SHA-256 in hexadecimal, by libcrypto: the floor hashes as
+// fast as a library can, never through the product's own code.
 std::string FloorSha256Hex(const std::string& text)
 {
-    static const std::array<std::uint32_t, 64> k =
-        PrimeRootFractions<64>([](long double x) { return std::cbrt(x); });
-    std::array<std::uint32_t, 8> h =
-        PrimeRootFractions<8>([](long double x) { return std::sqrt(x); });
-    std::string message = text;
-    message += static_cast<char>(0x80);
-    while (message.size() % 64 != 56)
-        message += '\0';
-    const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * 8;
-    for (int i = 7; i >= 0; --i)
-        message += static_cast<char>(bits >> (8 * i));
-    const auto rotate = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
-    // The standard's steps, word for word.
-    std::uint32_t w[64];
-    for (std::size_t block = 0; block < message.size(); block += 64)
-    {
-        for (int i = 0; i < 16; ++i)
-            w[i] =
-                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i]))
-                    << 24 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i + 1]))
-                    << 16 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i + 2]))
-                    << 8 |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(message[block + 4 * i + 3]));
-        for (int i = 16; i < 64; ++i)
-            w[i] = w[i - 16] + (rotate(w[i - 15], 7) ^ rotate(w[i - 15], 18) ^ (w[i - 15] >> 3)) +
-                   w[i - 7] + (rotate(w[i - 2], 17) ^ rotate(w[i - 2], 19) ^ (w[i - 2] >> 10));
-        std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6],
-                      hh = h[7];
-        for (int i = 0; i < 64; ++i)
-        {
-            const std::uint32_t t1 = hh + (rotate(e, 6) ^ rotate(e, 11) ^ rotate(e, 25)) +
-                                     ((e & f) ^ (~e & g)) + k[i] + w[i];
-            const std::uint32_t t2 =
-                (rotate(a, 2) ^ rotate(a, 13) ^ rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-            hh = g;
-            g = f;
-            f = e;
-            e = d + t1;
-            d = c;
-            c = b;
-            b = a;
-            a = t1 + t2;
-        }
-        h[0] += a;
-        h[1] += b;
-        h[2] += c;
-        h[3] += d;
-        h[4] += e;
-        h[5] += f;
-        h[6] += g;
-        h[7] += hh;
-    }
-    char hex[65];
-    for (int i = 0; i < 8; ++i)
-        std::snprintf(hex + 8 * i, 9, "%08x", h[i]);
-    return std::string(hex, 64);
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    ::SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    char hex[2 * SHA256_DIGEST_LENGTH + 1];
+    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i)
+        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return std::string(hex, 2 * SHA256_DIGEST_LENGTH);
 }
 
 std::string FloorHex(const std::string& bytes)

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
           clang libclang-rt-14-dev locales fonts-ipafont-gothic fonts-dejavu-core
-          qt6-translations-l10n)
+          qt6-translations-l10n libssl-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

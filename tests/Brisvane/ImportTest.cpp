@@ -457,7 +457,9 @@ TEST(ImporterDatabase, AClickWhoseCountryListCannotBeWrittenSavesNoRecord)
             {
                 TFileIoScope scope(io);
                 if (c.AtStart)
+                {
                     EXPECT_FALSE(importer.LoadCountryList());
+                }
             }
             {
                 TFileIoScope scope(c.AtStart ? noFault : io);
