@@ -637,7 +637,13 @@ void TQtFormMirror::ApplyGeometry(TControl& control, QWidget* widget)
     requestedClient_ =
         QSize(std::max(0, control.ClientWidth()), std::max(0, control.ClientHeight()));
     window_->resize(requestedClient_);
-    window_->move(control.Left(), control.Top());
+    // Where the model puts it, when it does; a move of the user's stays.
+    const QPoint place(control.Left(), control.Top());
+    if (place != placed_)
+    {
+        placed_ = place;
+        window_->move(place);
+    }
 }
 
 void TQtFormMirror::ApplyItems(TCustomComboBox& box, QWidget* widget)

@@ -6,6 +6,7 @@
 #include "platform/qt/QtLayout.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QValidator>
@@ -16,6 +17,7 @@ class QMimeData;
 class QMouseEvent;
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -189,6 +191,8 @@ private:
     std::map<const TControl*, QPointer<QWidget>> widgets_;
     std::unordered_map<const QWidget*, TControl*> controls_;
     QSize requestedClient_;
+    // The window's place as the model last gave it.
+    std::optional<QPoint> placed_;
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     std::unordered_map<const TControl*, TDesign> design_;
     // The sizes the last layout gave.

@@ -263,6 +263,39 @@ protected:
             }
         }
     }
+    // How many captions show shortened. Each of them shows its start and
+    // "…" and has its whole text in its tool tip; every control lies on the
+    // screen given.
+    int ShortenedOnScreen(const QRect& screen)
+    {
+        int shortened = 0;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+        {
+            auto* control = dynamic_cast<TControl*>(form->Components(i));
+            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+            if (widget == nullptr || !widget->isVisible())
+                continue;
+            SCOPED_TRACE(control->Name());
+            EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                shown = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                shown = group->title();
+            else
+                continue;
+            const QString whole = ToQString(control->Text());
+            if (shown == whole)
+                continue;
+            ++shortened;
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().toStdString();
+        }
+        return shortened;
+    }
     // The weather file lies where a user keeps one: under the documents
     // folder of the home that scripts/screenshot.sh gives (PICTURE_HOME),
     // else of the test's own.
@@ -445,33 +478,7 @@ TEST_F(MainWindowOnQt, OnANarrowScreenTheWindowFitsAndShortensTheCaptionsWithout
         EXPECT_LE(Window()->frameGeometry().width(), screen.width());
         EXPECT_LE(Window()->minimumWidth() + frame, screen.width());
         ExpectEverythingFits();
-        int shortened = 0;
-        for (int i = 0; i < form->ComponentCount(); ++i)
-        {
-            auto* control = dynamic_cast<TControl*>(form->Components(i));
-            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
-            if (widget == nullptr || !widget->isVisible())
-                continue;
-            SCOPED_TRACE(control->Name());
-            EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
-            QString shown;
-            if (auto* label = qobject_cast<QLabel*>(widget))
-                shown = label->text();
-            else if (auto* button = qobject_cast<QPushButton*>(widget))
-                shown = button->text();
-            else if (auto* group = qobject_cast<QGroupBox*>(widget))
-                shown = group->title();
-            else
-                continue;
-            const QString whole = ToQString(control->Text());
-            if (shown == whole)
-                continue;
-            ++shortened;
-            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
-            EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().toStdString();
-        }
-        EXPECT_GT(shortened, 0);
+        EXPECT_GT(ShortenedOnScreen(screen), 0);
     }
 }
 
@@ -542,6 +549,34 @@ Hourly=stündliche Werte
     EXPECT_EQ(format->currentIndex(), 0);
     EXPECT_GT(least.at(QString::fromUtf8("Intervall:stündliche Werte")),
               least.at("Intervall:monatlich"));
+}
+
+// The user moves the window; a change of format that moves its least width,
+// there and back, leaves it where the user put it.
+TEST_F(MainWindowOnQt, AFormatChangeLeavesTheWindowWhereTheUserMovedIt)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündliche Werte
+)");
+    Open();
+    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
+    ClickOn(form->ComboBoxImportFormat);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    const QPoint moved = Window()->pos() + QPoint(120, 90);
+    Window()->move(moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->pos() == moved; }, WaitLimitMs));
+    const int least = Window()->minimumWidth();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
+    {
+        QTest::keyClick(format, key);
+        // Whatever the window system still has to say about the place.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window()->x(), moved.x());
+        EXPECT_EQ(Window()->y(), moved.y());
+    }
+    EXPECT_EQ(Window()->minimumWidth(), least);
 }
 
 TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)
