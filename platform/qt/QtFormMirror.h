@@ -126,7 +126,11 @@ private:
         std::vector<TControl*> Controls;
         std::vector<TLayoutItem> Items;
     };
-    void LayOut();
+    // fitTheScreen: the window went onto another screen; a window wider
+    // than the room there narrows to fit.
+    void LayOut(bool fitTheScreen = false);
+    // The layout follows the window from screen to screen.
+    void WatchTheScreen();
     // The client width that the window's screen leaves beside the frame.
     int ScreenClientWidth(int frame) const;
     // A label, a button or a group box.
@@ -209,4 +213,5 @@ private:
     int captionCap_ = 0;
     std::unordered_set<const TControl*> wholeCaptions_;
     std::vector<const TControl*> cut_;
+    bool watchesTheScreen_ = false;
 };

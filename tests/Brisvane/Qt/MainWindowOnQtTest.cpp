@@ -482,6 +482,55 @@ TEST_F(MainWindowOnQt, OnANarrowScreenTheWindowFitsAndShortensTheCaptionsWithout
     }
 }
 
+// Two screens side by side: the window opens on the wide one, where the long
+// German captions are whole, and the user moves it onto one of 640 pixels,
+// and back. There the window narrows to fit, its least width fits, the
+// captions without room are shortened and every control lies on the
+// screen; back on the wide screen every caption is whole again and the
+// least width is the one the window opened with.
+TEST_F(MainWindowOnQt, MovedToANarrowerScreenTheWindowFitsAndBackOnTheWideOneItsCaptionsAreWhole)
+{
+    scenario.WriteProgramFile(
+        "screens.json",
+        R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600, "height": 900},
+                        {"name": "narrow", "x": 1600, "y": 0, "width": 640, "height": 480}]})");
+    testing_support::ScopedEnv platform(
+        "QT_QPA_PLATFORM", "offscreen:configfile=" + scenario.ProgramFile("screens.json"));
+    scenario.WriteProgramFile("Lang/default.ini",
+                              std::string(LongerGermanCaptions) + LongGermanRegions);
+    Open();
+    std::map<QString, QScreen*> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens[screen->name()] = screen;
+    ASSERT_EQ(Window()->screen(), screens.at("wide"));
+    const int least = Window()->minimumWidth();
+    const int frame = Window()->frameGeometry().width() - Window()->width();
+    ASSERT_GT(least + frame, 640);
+    ASSERT_EQ(ShortenedOnScreen(screens.at("wide")->availableGeometry()), 0);
+
+    for (const char* name : {"narrow", "wide"})
+    {
+        SCOPED_TRACE(name);
+        QScreen* target = screens.at(name);
+        const QRect screen = target->availableGeometry();
+        // As the user drags it: its left edge at the screen's.
+        Window()->move(screen.topLeft());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->screen() == target; }, WaitLimitMs));
+        ExpectEverythingFits();
+        if (target == screens.at("narrow"))
+        {
+            EXPECT_LE(Window()->frameGeometry().width(), screen.width());
+            EXPECT_LE(Window()->minimumWidth() + frame, screen.width());
+            EXPECT_GT(ShortenedOnScreen(screen), 0);
+        }
+        else
+        {
+            EXPECT_EQ(Window()->minimumWidth(), least);
+            EXPECT_EQ(ShortenedOnScreen(screen), 0);
+        }
+    }
+}
+
 // An interval caption of 60 characters, far wider than the room the design
 // leaves it before the format box: the label anchored on the right grows to
 // the left and pushes the format box, the window opens wide enough for the
