@@ -269,6 +269,7 @@ void TQtFormMirror::Show()
         return;
     ApplyGeometry(*form_, window_);
     window_->setVisible(form_->Visible());
+    WatchTheScreen();
     if (form_->Visible())
         window_->activateWindow();
     if (QWidget* focused = WidgetOf(form_->ActiveControl()))
@@ -637,7 +638,13 @@ void TQtFormMirror::ApplyGeometry(TControl& control, QWidget* widget)
     requestedClient_ =
         QSize(std::max(0, control.ClientWidth()), std::max(0, control.ClientHeight()));
     window_->resize(requestedClient_);
-    window_->move(control.Left(), control.Top());
+    // Where the model puts it, when it does; a move of the user's stays.
+    const QPoint place(control.Left(), control.Top());
+    if (place != placed_)
+    {
+        placed_ = place;
+        window_->move(place);
+    }
 }
 
 void TQtFormMirror::ApplyItems(TCustomComboBox& box, QWidget* widget)
@@ -758,7 +765,16 @@ void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)
 
 // ------------------------------------------------------------------ layout
 
-void TQtFormMirror::LayOut()
+void TQtFormMirror::WatchTheScreen()
+{
+    QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
+    if (handle == nullptr || watchesTheScreen_)
+        return;
+    watchesTheScreen_ = true;
+    QObject::connect(handle, &QWindow::screenChanged, this, [this] { LayOut(true); });
+}
+
+void TQtFormMirror::LayOut(bool fitTheScreen)
 {
     if (form_ == nullptr || !built_ || layingOut_)
         return;
@@ -818,10 +834,10 @@ void TQtFormMirror::LayOut()
     int least = room.LeastWidth;
     if (designMinWidth_ > 0)
         least = std::max(least, std::min(designMinWidth_ - frame + room.ExtraWidth, screen));
-    const int width = std::max(
-        opened_ ? form_->ClientWidth()
-                : std::min(designClientWidth_ + room.ExtraWidth, screen),
-        least);
+    // The user's width, unless it no longer fits the screen.
+    const int kept = fitTheScreen ? std::min(form_->ClientWidth(), screen) : form_->ClientWidth();
+    const int width =
+        std::max(opened_ ? kept : std::min(designClientWidth_ + room.ExtraWidth, screen), least);
     opened_ = true;
     if (designMinWidth_ > 0)
     {

@@ -6,6 +6,7 @@
 #include "platform/qt/QtLayout.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QValidator>
@@ -16,6 +17,7 @@ class QMimeData;
 class QMouseEvent;
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -124,7 +126,11 @@ private:
         std::vector<TControl*> Controls;
         std::vector<TLayoutItem> Items;
     };
-    void LayOut();
+    // fitTheScreen: the window went onto another screen; a window wider
+    // than the room there narrows to fit.
+    void LayOut(bool fitTheScreen = false);
+    // The layout follows the window from screen to screen.
+    void WatchTheScreen();
     // The client width that the window's screen leaves beside the frame.
     int ScreenClientWidth(int frame) const;
     // A label, a button or a group box.
@@ -189,6 +195,8 @@ private:
     std::map<const TControl*, QPointer<QWidget>> widgets_;
     std::unordered_map<const QWidget*, TControl*> controls_;
     QSize requestedClient_;
+    // The window's place as the model last gave it.
+    std::optional<QPoint> placed_;
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     std::unordered_map<const TControl*, TDesign> design_;
     // The sizes the last layout gave.
@@ -205,4 +213,5 @@ private:
     int captionCap_ = 0;
     std::unordered_set<const TControl*> wholeCaptions_;
     std::vector<const TControl*> cut_;
+    bool watchesTheScreen_ = false;
 };

@@ -263,6 +263,39 @@ protected:
             }
         }
     }
+    // How many captions show shortened. Each of them shows its start and
+    // "…" and has its whole text in its tool tip; every control lies on the
+    // screen given.
+    int ShortenedOnScreen(const QRect& screen)
+    {
+        int shortened = 0;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+        {
+            auto* control = dynamic_cast<TControl*>(form->Components(i));
+            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
+            if (widget == nullptr || !widget->isVisible())
+                continue;
+            SCOPED_TRACE(control->Name());
+            EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                shown = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                shown = group->title();
+            else
+                continue;
+            const QString whole = ToQString(control->Text());
+            if (shown == whole)
+                continue;
+            ++shortened;
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().toStdString();
+        }
+        return shortened;
+    }
     // The weather file lies where a user keeps one: under the documents
     // folder of the home that scripts/screenshot.sh gives (PICTURE_HOME),
     // else of the test's own.
@@ -445,33 +478,56 @@ TEST_F(MainWindowOnQt, OnANarrowScreenTheWindowFitsAndShortensTheCaptionsWithout
         EXPECT_LE(Window()->frameGeometry().width(), screen.width());
         EXPECT_LE(Window()->minimumWidth() + frame, screen.width());
         ExpectEverythingFits();
-        int shortened = 0;
-        for (int i = 0; i < form->ComponentCount(); ++i)
+        EXPECT_GT(ShortenedOnScreen(screen), 0);
+    }
+}
+
+// Two screens side by side: the window opens on the wide one, where the long
+// German captions are whole, and the user moves it onto one of 640 pixels,
+// and back. There the window narrows to fit, its least width fits, the
+// captions without room are shortened and every control lies on the
+// screen; back on the wide screen every caption is whole again and the
+// least width is the one the window opened with.
+TEST_F(MainWindowOnQt, MovedToANarrowerScreenTheWindowFitsAndBackOnTheWideOneItsCaptionsAreWhole)
+{
+    scenario.WriteProgramFile(
+        "screens.json",
+        R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600, "height": 900},
+                        {"name": "narrow", "x": 1600, "y": 0, "width": 640, "height": 480}]})");
+    testing_support::ScopedEnv platform(
+        "QT_QPA_PLATFORM", "offscreen:configfile=" + scenario.ProgramFile("screens.json"));
+    scenario.WriteProgramFile("Lang/default.ini",
+                              std::string(LongerGermanCaptions) + LongGermanRegions);
+    Open();
+    std::map<QString, QScreen*> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens[screen->name()] = screen;
+    ASSERT_EQ(Window()->screen(), screens.at("wide"));
+    const int least = Window()->minimumWidth();
+    const int frame = Window()->frameGeometry().width() - Window()->width();
+    ASSERT_GT(least + frame, 640);
+    ASSERT_EQ(ShortenedOnScreen(screens.at("wide")->availableGeometry()), 0);
+
+    for (const char* name : {"narrow", "wide"})
+    {
+        SCOPED_TRACE(name);
+        QScreen* target = screens.at(name);
+        const QRect screen = target->availableGeometry();
+        // As the user drags it: its left edge at the screen's.
+        Window()->move(screen.topLeft());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->screen() == target; }, WaitLimitMs));
+        ExpectEverythingFits();
+        if (target == screens.at("narrow"))
         {
-            auto* control = dynamic_cast<TControl*>(form->Components(i));
-            QWidget* widget = control != nullptr ? windows->WidgetOf(control) : nullptr;
-            if (widget == nullptr || !widget->isVisible())
-                continue;
-            SCOPED_TRACE(control->Name());
-            EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
-            QString shown;
-            if (auto* label = qobject_cast<QLabel*>(widget))
-                shown = label->text();
-            else if (auto* button = qobject_cast<QPushButton*>(widget))
-                shown = button->text();
-            else if (auto* group = qobject_cast<QGroupBox*>(widget))
-                shown = group->title();
-            else
-                continue;
-            const QString whole = ToQString(control->Text());
-            if (shown == whole)
-                continue;
-            ++shortened;
-            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-            EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
-            EXPECT_TRUE(widget->toolTip().contains(whole)) << widget->toolTip().toStdString();
+            EXPECT_LE(Window()->frameGeometry().width(), screen.width());
+            EXPECT_LE(Window()->minimumWidth() + frame, screen.width());
+            EXPECT_GT(ShortenedOnScreen(screen), 0);
         }
-        EXPECT_GT(shortened, 0);
+        else
+        {
+            EXPECT_EQ(Window()->minimumWidth(), least);
+            EXPECT_EQ(ShortenedOnScreen(screen), 0);
+        }
     }
 }
 
@@ -542,6 +598,34 @@ Hourly=stündliche Werte
     EXPECT_EQ(format->currentIndex(), 0);
     EXPECT_GT(least.at(QString::fromUtf8("Intervall:stündliche Werte")),
               least.at("Intervall:monatlich"));
+}
+
+// The user moves the window; a change of format that moves its least width,
+// there and back, leaves it where the user put it.
+TEST_F(MainWindowOnQt, AFormatChangeLeavesTheWindowWhereTheUserMovedIt)
+{
+    scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündliche Werte
+)");
+    Open();
+    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
+    ClickOn(form->ComboBoxImportFormat);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    const QPoint moved = Window()->pos() + QPoint(120, 90);
+    Window()->move(moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->pos() == moved; }, WaitLimitMs));
+    const int least = Window()->minimumWidth();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
+    {
+        QTest::keyClick(format, key);
+        // Whatever the window system still has to say about the place.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window()->x(), moved.x());
+        EXPECT_EQ(Window()->y(), moved.y());
+    }
+    EXPECT_EQ(Window()->minimumWidth(), least);
 }
 
 TEST_F(MainWindowOnQt, ImportFromTheFileFieldReadsTheHeaderBeforeTheClickAndKeepsTheTypedCountry)
