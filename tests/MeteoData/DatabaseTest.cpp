@@ -272,6 +272,12 @@ TEST(LeftJournal, IsUndoneOnlyWhereEveryByteIsTheSaves)
         MakeDirs(dir / "Hourly");
         WriteFile(dir / "Vodiv_USER_Hourly.CSV", index);
         WriteFile(dir / "Hourly/1.CSV", "site one\r\n");
+        // This run has saved here before, so its one sweep of the Hourly
+        // folder is done: the journal alone must take its temporary files.
+        {
+            TDatabase earlier;
+            ASSERT_TRUE(earlier.Open(dir.Path() + "/"));
+        }
         for (const auto& [name, bytes] : c.Files)
             WriteFile(dir / name, bytes);
         WriteFile(dir / JournalName, c.Journal);

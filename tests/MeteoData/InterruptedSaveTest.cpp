@@ -440,10 +440,14 @@ TEST(InterruptedSave, AnotherProgramsSaveAfterTheKillKeepsEveryByte)
         {"a data file in the place of the save's, the index line failing", true, true, 3, 0, false,
          &Oita, false, false},
         {"an index line into the index the save made", true, false, 3, 0, false, &Oita, true, true},
+        {"an index line past the size of the save's into the index the save made", true, false, 3,
+         0, false, &Kagoshima, true, true},
         // The index's open and the look at what it opened come before its write.
         {"a first index line where the save would make the index", true, false, 3, -2, false, &Oita,
          true, true},
         {"monthly rows into the files the save made", false, false, 2, 0, false, &Oita, true, true},
+        {"monthly rows past the size of the save's into the files the save made", false, false, 2,
+         0, false, &Kagoshima, true, true},
     };
     for (std::size_t appended = 0; appended <= 8; ++appended)
         cases.push_back({"monthly rows after " + std::to_string(appended) + " of the save's", false,
