@@ -215,18 +215,6 @@ bool CommaTextQuote(unsigned char c)
     return (c >= 1 && c <= 32) || c == ',' || c == '"';
 }
 
-// The data file's SHA-256 in hexadecimal, by libcrypto: the floor hashes as
-// fast as a library can, never through the product's own code.
-std::string FloorSha256Hex(const std::string& text)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    ::SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    char hex[2 * SHA256_DIGEST_LENGTH + 1];
-    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i)
-        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    return std::string(hex, 2 * SHA256_DIGEST_LENGTH);
-}
-
 std::string FloorHex(const std::string& bytes)
 {
     std::string hex;
@@ -237,6 +225,15 @@ std::string FloorHex(const std::string& bytes)
         hex += pair;
     }
     return hex;
+}
+
+// The data file's SHA-256 in hexadecimal, by libcrypto: the floor hashes as
+// fast as a library can, never through the product's own code.
+std::string FloorSha256Hex(const std::string& text)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    ::SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return FloorHex(std::string(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH));
 }
 
 // The journal's lines of the database files a save leaves alone: their sizes.

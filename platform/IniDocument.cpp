@@ -359,12 +359,9 @@ TIniDocument::TSectionKeys& TIniDocument::Indexed(TSectionKeys& keys) const
 // in already; to its lines in file order too when inOrder.
 void TIniDocument::AddKey(TSectionKeys& keys, TName key, bool inOrder) const
 {
-    const std::string_view name = NameText(key);
-    const TFoldedName folded(name, codePage_);
+    const TFoldedName folded(NameText(key), codePage_);
     const std::uint64_t hash = HashOfFolded(folded.View());
-    const std::size_t slot = keys.Table.Probe(hash, [&](TName other) {
-        return other.Length == key.Length && SameKey(NameText(other), codePage_, name, codePage_);
-    });
+    const std::size_t slot = KeySlot(keys.Table, folded.View(), hash, codePage_);
     if (keys.Table.Holds(slot))
         return;
     keys.Table.Add(slot, key, hash, [this](TName other) { return HashOf(other); });

@@ -159,8 +159,7 @@ void TNameTable::Replace(std::size_t slot, TName name)
 {
     KeepLength(name);
     starts_[slot] = name.Start + 1;
-    marks_[slot].Length =
-        name.Length < LongName ? static_cast<std::uint8_t>(name.Length) : LongName;
+    marks_[slot].Length = LengthMark(name.Length);
 }
 
 namespace

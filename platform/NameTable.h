@@ -151,6 +151,10 @@ private:
         std::uint8_t Length;
     };
     static constexpr std::uint8_t LongName = 0xFF;
+    static constexpr std::uint8_t LengthMark(TOffset length) noexcept
+    {
+        return length < LongName ? static_cast<std::uint8_t>(length) : LongName;
+    }
 
     // Where a probe of the hash ends, its names never looked at.
     std::size_t FreeSlot(std::uint64_t hash) const noexcept
@@ -163,9 +167,7 @@ private:
     void Fill(std::size_t slot, TName name, std::uint64_t hash) noexcept
     {
         starts_[slot] = name.Start + 1;
-        marks_[slot] =
-            TMarks{static_cast<std::uint8_t>(hash),
-                   name.Length < LongName ? static_cast<std::uint8_t>(name.Length) : LongName};
+        marks_[slot] = TMarks{static_cast<std::uint8_t>(hash), LengthMark(name.Length)};
         ++entries_;
     }
     void KeepLength(TName name);

@@ -116,6 +116,19 @@ int EllipsisWidth(const QWidget& widget)
 // No caption gives up room.
 constexpr int NoCap = std::numeric_limits<int>::max();
 
+// The caption a label, a button or a group box shows, which may be a
+// shortened one; none for other widgets.
+std::optional<QString> ShownCaption(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QPushButton*>(widget))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    return std::nullopt;
+}
+
 // Wider than any box: a style's parts of a box measured at this width.
 constexpr int ProbeWidth = 1000;
 
@@ -432,7 +445,7 @@ void TQtFormMirror::Apply(TControl& control, QWidget* widget, TControlChange cha
     case TControlChange::Constraints:
         ApplyGeometry(control, widget);
         // A caption is shortened to the width it got.
-        if (change == TControlChange::Bounds && widget != window_ && HasCaption(control))
+        if (change == TControlChange::Bounds && widget != window_ && ShownCaption(widget))
             ApplyCaption(control, widget);
         break;
     case TControlChange::Font:
@@ -749,16 +762,8 @@ void TQtFormMirror::ApplyHint(const TControl& control, QWidget* widget)
         return;
     QString tip = form_->ShowHint() ? ToQString(GetShortHint(control.Hint())) : QString();
     // A shortened caption shows whole in the tool tip, above the hint.
-    QString shown;
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        shown = label->text();
-    else if (auto* button = qobject_cast<QPushButton*>(widget))
-        shown = button->text();
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
-        shown = group->title();
-    else
-        shown = ToQString(control.Text());
-    if (const QString whole = ToQString(control.Text()); shown != whole)
+    const QString whole = ToQString(control.Text());
+    if (ShownCaption(widget).value_or(whole) != whole)
         tip = tip.isEmpty() ? whole : whole + QLatin1Char('\n') + tip;
     widget->setToolTip(tip);
 }
@@ -847,14 +852,6 @@ void TQtFormMirror::LayOut(bool fitTheScreen)
     }
     form_->SetClientWidth(width);
     Place(*form_, form_->ClientWidth(), plans);
-}
-
-bool TQtFormMirror::HasCaption(const TControl& control) const
-{
-    const QWidget* widget = WidgetOf(&control);
-    return qobject_cast<const QLabel*>(widget) != nullptr ||
-           qobject_cast<const QPushButton*>(widget) != nullptr ||
-           qobject_cast<const QGroupBox*>(widget) != nullptr;
 }
 
 int TQtFormMirror::CaptionCap(const TControl& control, int need)

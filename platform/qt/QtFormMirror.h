@@ -133,8 +133,6 @@ private:
     void WatchTheScreen();
     // The client width that the window's screen leaves beside the frame.
     int ScreenClientWidth(int frame) const;
-    // A label, a button or a group box.
-    bool HasCaption(const TControl& control) const;
     // What a caption that needs need may take; one that is cut is noted.
     int CaptionCap(const TControl& control, int need);
     // The children's plan (those of inner containers first) and the room

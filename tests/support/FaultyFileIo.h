@@ -200,7 +200,7 @@ public:
 
     int Open(int folder, const FsPath& name, TOpenMode mode) override
     {
-        if (mode != TOpenMode::Read)
+        if (OpensForWriting(mode))
             Note("open", PathOf(folder, name));
         return TFaultyFileIo::Open(folder, name, mode);
     }

@@ -263,6 +263,20 @@ protected:
             }
         }
     }
+    // The window open with a monthly interval name shorter than the hourly
+    // one, the focus in the format box, its list closed again.
+    QComboBox* OpenWithIntervalNamesOfTwoLengths()
+    {
+        scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
+Interval=Intervall
+Monthly=monatlich
+Hourly=stündliche Werte
+)");
+        Open();
+        ClickOn(form->ComboBoxImportFormat);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return Widget<QComboBox>(form->ComboBoxImportFormat);
+    }
     // How many captions show shortened. Each of them shows its start and
     // "…" and has its whole text in its tool tip; every control lies on the
     // screen given.
@@ -567,15 +581,7 @@ Monthly=Monatsmittel aller Werte
 // the least width follows the name.
 TEST_F(MainWindowOnQt, AFormatChangeKeepsTheWindowsWidthAndMovesOnlyItsLeastWidth)
 {
-    scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
-Interval=Intervall
-Monthly=monatlich
-Hourly=stündliche Werte
-)");
-    Open();
-    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
-    ClickOn(form->ComboBoxImportFormat);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QComboBox* format = OpenWithIntervalNamesOfTwoLengths();
     std::map<QString, int> least;
     for (const int width : {Window()->width(), 900})
     {
@@ -604,15 +610,7 @@ Hourly=stündliche Werte
 // there and back, leaves it where the user put it.
 TEST_F(MainWindowOnQt, AFormatChangeLeavesTheWindowWhereTheUserMovedIt)
 {
-    scenario.WriteProgramFile("Lang/default.ini", R"([Interval]
-Interval=Intervall
-Monthly=monatlich
-Hourly=stündliche Werte
-)");
-    Open();
-    auto* format = Widget<QComboBox>(form->ComboBoxImportFormat);
-    ClickOn(form->ComboBoxImportFormat);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QComboBox* format = OpenWithIntervalNamesOfTwoLengths();
     const QPoint moved = Window()->pos() + QPoint(120, 90);
     Window()->move(moved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window()->pos() == moved; }, WaitLimitMs));
